@@ -1,0 +1,30 @@
+#pragma once
+
+// Public surface used by the settings reset, the update command and the
+// general pane. The bridge's inner members are its own.
+
+#include "Platform/Observable.h"
+#include "Platform/UpdateFramework.h"
+
+#include <memory>
+
+namespace tolvin {
+
+class Updater : public ObservableObject {
+public:
+    // Made on first use from Platform::current().
+    static Updater& shared();
+    // Drops the shared instance (tests only).
+    static void resetSharedForTesting();
+
+    // Present only when the framework was started (a feed is configured).
+    UpdateController* controller() const;
+    bool canCheckForUpdates() const;
+    bool automaticallyChecksForUpdates() const;
+    void setAutomaticallyChecksForUpdates(bool enabled);
+
+private:
+    Updater();
+};
+
+} // namespace tolvin
