@@ -8,6 +8,7 @@
 #include "Platform/RunLoop.h"
 #include "Platform/Workspace.h"
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -25,8 +26,37 @@ public:
     void unblockAll();
     std::vector<std::string> getInstalledApplications() const;
 
+    // Defaults key holding the identities of the applications this service
+    // hid, so that a later process can show them again.
+    static constexpr const char* kHiddenAppsKey = "appBlockerHiddenApps";
+
 private:
+    using AppSet =
+        std::unordered_set<RunningApplicationPtr, RunningApplicationHash, RunningApplicationEqual>;
+
+    void startMonitoring();
+    void stopMonitoring();
+    void applicationDidLaunchOrActivate(const RunningApplicationPtr& app);
+    void checkFrontmostApplication();
+    void hideApplication(const std::string& name);
+    void hideApplication(const RunningApplicationPtr& app);
+    void restoreAllApps();
+    void showBlockedNotification(const std::string& name);
+    bool isBlocked(const RunningApplication& app) const;
+
+    std::string nfc(const std::string& text) const;
+    void adoptHiddenApps();
+    void storeHiddenApps();
+
     Platform& m_platform;
+    std::unordered_set<std::string> blockedApps;
+    TimerHandle monitorTimer;
+    bool isMonitoring = false;
+    AppSet hiddenApps;
+    Subscription m_launchObservation;
+    Subscription m_activateObservation;
+    // The timer's block holds this weakly.
+    std::shared_ptr<AppBlockerService*> m_self;
 };
 
 } // namespace tolvin

@@ -25,6 +25,13 @@ public:
 
 private:
     Updater();
+    void setCanCheckForUpdates(bool value);
+
+    bool m_canCheckForUpdates = false;
+    bool m_automaticallyChecksForUpdates = false;
+    std::unique_ptr<UpdateController> m_controller;
+    // Ends before the controller goes.
+    Subscription m_canCheckSubscription;
 };
 
 } // namespace tolvin

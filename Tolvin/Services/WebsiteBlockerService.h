@@ -3,9 +3,18 @@
 // Public surface used by the session manager and the category store. The
 // private members are the website blocker's own.
 
+#include "ActiveTab.h"
+#include "Browser.h"
+#include "Platform/AppleScript.h"
 #include "Platform/Platform.h"
+#include "Platform/RunLoop.h"
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace tolvin {
 
@@ -23,7 +32,25 @@ public:
     static std::string normalizeDomain(const std::string& text);
 
 private:
+    using TabSet = std::unordered_set<ActiveTab, ActiveTabHash>;
+
+    void updateMonitoring();
+    void checkAllBrowsers();
+    std::optional<std::string> blockTabs(const Browser& browser);
+    std::optional<std::vector<ActiveTab>> activeTabs(const Browser& browser);
+    AppleScript* activeTabScript(const Browser& browser);
+    std::optional<EventDescriptor> run(AppleScript& script, const std::string& verb,
+                                       const Browser& browser);
+    void redirect(const std::vector<ActiveTab>& tabs, const Browser& browser);
+    const std::string* matchingDomain(const std::string& lowercasedHost) const;
+
     Platform& m_platform;
+    std::unordered_set<std::string> blockedWebsites;
+    TimerHandle monitoringTimer;
+    std::map<std::string, std::unique_ptr<AppleScript>> compiledScripts;
+    std::map<std::string, TabSet> flaggedTabs;
+    // The timer's block holds this weakly.
+    std::shared_ptr<WebsiteBlockerService*> m_self;
 };
 
 } // namespace tolvin

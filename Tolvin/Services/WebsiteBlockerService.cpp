@@ -1,0 +1,253 @@
+#include "WebsiteBlockerService.h"
+
+#include "BlockAlertPresenting.h"
+#include "BrowserScripts.h"
+#include "Platform/Log.h"
+#include "Platform/TextServices.h"
+#include "Platform/Utf8.h"
+#include "Platform/Workspace.h"
+#include "WebAddress.h"
+
+namespace tolvin {
+
+namespace {
+
+constexpr const char* kLogCategory = "WebsiteBlocker";
+constexpr double kCheckInterval = 2.0;
+
+bool isWhitespaceOrNewline(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::u32string scalars = utf8::decode(text);
+    std::size_t begin = 0;
+    std::size_t end = scalars.size();
+    while (begin < end && isWhitespaceOrNewline(scalars[begin])) {
+        ++begin;
+    }
+    while (end > begin && isWhitespaceOrNewline(scalars[end - 1])) {
+        --end;
+    }
+    if (begin == 0 && end == scalars.size()) {
+        return text;
+    }
+    return utf8::encode(scalars.substr(begin, end - begin));
+}
+
+std::string lowercased(const std::string& text) {
+    const TextServices* services = Platform::current().text;
+    return services ? services->lowercased(text) : text;
+}
+
+} // namespace
+
+WebsiteBlockerService::WebsiteBlockerService(Platform& platform)
+    : m_platform(platform), m_self(std::make_shared<WebsiteBlockerService*>(this)) {}
+
+WebsiteBlockerService::~WebsiteBlockerService() {
+    if (monitoringTimer) {
+        monitoringTimer->invalidate();
+    }
+}
+
+void WebsiteBlockerService::blockWebsite(const std::string& site) {
+    std::string domain = normalizeDomain(site);
+    if (domain.empty()) {
+        return;
+    }
+    blockedWebsites.insert(std::move(domain));
+    updateMonitoring();
+}
+
+void WebsiteBlockerService::unblockAll() {
+    blockedWebsites.clear();
+    flaggedTabs.clear();
+    updateMonitoring();
+}
+
+std::string WebsiteBlockerService::normalizeDomain(const std::string& text) {
+    const std::string trimmedText = trimmed(text);
+    if (trimmedText.empty()) {
+        return "";
+    }
+    std::string domain;
+    if (auto host = WebAddress::hostOf(trimmedText)) {
+        domain = std::move(*host);
+    } else if (auto prefixed = WebAddress::hostOf("https://" + trimmedText)) {
+        domain = std::move(*prefixed);
+    } else {
+        domain = trimmedText;
+    }
+    domain = lowercased(domain);
+    if (domain.starts_with("www.")) {
+        domain.erase(0, 4);
+    }
+    return domain;
+}
+
+void WebsiteBlockerService::updateMonitoring() {
+    if (!blockedWebsites.empty()) {
+        if (monitoringTimer || !m_platform.runLoop) {
+            return;
+        }
+        std::weak_ptr<WebsiteBlockerService*> weak = m_self;
+        monitoringTimer = m_platform.runLoop->scheduleRepeating(kCheckInterval, [weak] {
+            if (auto self = weak.lock()) {
+                (*self)->checkAllBrowsers();
+            }
+        });
+        return;
+    }
+    if (monitoringTimer) {
+        monitoringTimer->invalidate();
+        monitoringTimer.reset();
+    }
+}
+
+void WebsiteBlockerService::checkAllBrowsers() {
+    if (!m_platform.workspace) {
+        return;
+    }
+    std::unordered_set<std::string> running;
+    for (const auto& app : m_platform.workspace->runningApplications()) {
+        if (app) {
+            if (auto bundleId = app->bundleIdentifier()) {
+                running.insert(std::move(*bundleId));
+            }
+        }
+    }
+    for (const Browser& browser : BrowserScripts::browsers()) {
+        if (!running.contains(browser.bundleId)) {
+            continue;
+        }
+        if (const auto domain = blockTabs(browser)) {
+            if (BlockAlertPresenting* presenter = BlockAlertPresenting::shared()) {
+                presenter->presentBlocked(*domain, BlockTarget::Site);
+            }
+        }
+    }
+}
+
+const std::string* WebsiteBlockerService::matchingDomain(const std::string& host) const {
+    // Equal to a blocked domain, or ending with "." and one: try the host and
+    // each suffix that follows a dot.
+    if (const auto it = blockedWebsites.find(host); it != blockedWebsites.end()) {
+        return &*it;
+    }
+    for (std::size_t dot = host.find('.'); dot != std::string::npos;
+         dot = host.find('.', dot + 1)) {
+        if (const auto it = blockedWebsites.find(host.substr(dot + 1));
+            it != blockedWebsites.end()) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> WebsiteBlockerService::blockTabs(const Browser& browser) {
+    const auto tabs = activeTabs(browser);
+    if (!tabs) {
+        return std::nullopt;
+    }
+    const TabSet previous = [&] {
+        const auto it = flaggedTabs.find(browser.bundleId);
+        return it != flaggedTabs.end() ? it->second : TabSet();
+    }();
+
+    std::vector<ActiveTab> matched;
+    std::vector<const std::string*> domains;
+    for (const ActiveTab& tab : *tabs) {
+        const auto host = WebAddress::hostOf(tab.url);
+        if (!host) {
+            continue;
+        }
+        const std::string lowerHost = lowercased(*host);
+        if (lowerHost.empty()) {
+            continue;
+        }
+        if (const std::string* domain = matchingDomain(lowerHost)) {
+            matched.push_back(tab);
+            domains.push_back(domain);
+        }
+    }
+    flaggedTabs[browser.bundleId] = TabSet(matched.begin(), matched.end());
+    if (matched.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> announced;
+    for (std::size_t i = 0; i < matched.size(); ++i) {
+        if (!previous.contains(matched[i])) {
+            announced = *domains[i];
+            break;
+        }
+    }
+    redirect(matched, browser);
+    return announced;
+}
+
+std::optional<std::vector<ActiveTab>> WebsiteBlockerService::activeTabs(const Browser& browser) {
+    AppleScript* script = activeTabScript(browser);
+    if (!script) {
+        return std::nullopt;
+    }
+    const auto reply = run(*script, "Reading", browser);
+    if (!reply) {
+        return std::nullopt;
+    }
+    return BrowserScripts::parseReply(browser, *reply);
+}
+
+AppleScript* WebsiteBlockerService::activeTabScript(const Browser& browser) {
+    if (const auto it = compiledScripts.find(browser.bundleId); it != compiledScripts.end()) {
+        return it->second.get();
+    }
+    if (!m_platform.scripts) {
+        return nullptr;
+    }
+    std::unique_ptr<AppleScript> script =
+        m_platform.scripts->create(BrowserScripts::readScriptText(browser));
+    if (!script) {
+        return nullptr;
+    }
+    ScriptErrorDictionary error;
+    if (!script->compile(&error)) {
+        if (m_platform.log) {
+            m_platform.log->error(kLogCategory, "Compiling " + browser.bundleId +
+                                                    " script failed: " + describe(error));
+        }
+        return nullptr;
+    }
+    AppleScript* kept = script.get();
+    compiledScripts.emplace(browser.bundleId, std::move(script));
+    return kept;
+}
+
+std::optional<EventDescriptor>
+WebsiteBlockerService::run(AppleScript& script, const std::string& verb, const Browser& browser) {
+    ScriptErrorDictionary error;
+    auto result = script.execute(&error);
+    if (result) {
+        return result;
+    }
+    if (m_platform.log) {
+        m_platform.log->error(kLogCategory,
+                              verb + " " + browser.bundleId + " tabs failed: " + describe(error));
+    }
+    return std::nullopt;
+}
+
+void WebsiteBlockerService::redirect(const std::vector<ActiveTab>& tabs, const Browser& browser) {
+    if (!m_platform.scripts) {
+        return;
+    }
+    auto script = m_platform.scripts->create(BrowserScripts::redirectScriptText(browser, tabs));
+    if (!script) {
+        return;
+    }
+    run(*script, "Redirecting", browser);
+}
+
+} // namespace tolvin
