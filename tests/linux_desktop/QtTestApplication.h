@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <functional>
+
+namespace tolvin::testing {
+
+// One application object for the whole test program, made on first use.
+QCoreApplication& qtApplication();
+
+// Runs the event loop until `done` holds or `seconds` passed; returns done().
+bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0);
+
+// Runs the event loop for a while.
+void pumpFor(double seconds);
+
+} // namespace tolvin::testing
