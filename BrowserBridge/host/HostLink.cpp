@@ -18,7 +18,9 @@ namespace {
 // How often the host looks for the application while it is not running.
 constexpr int kRetryMilliseconds = 1000;
 
-void complain(const char* what) { std::fprintf(stderr, "tolvin-bridge-host: %s\n", what); }
+void complain(const char* what) {
+    std::fprintf(stderr, "tolvin-bridge-host: %s\n", what);
+}
 
 } // namespace
 
@@ -43,9 +45,8 @@ bool HostLink::connectToApplication() {
         return false;
     }
     m_socket = fd;
-    const std::string hello =
-        encodeFrame(BridgeMessage::hello(m_browserPid, m_browserExecutable).encode(),
-                    ByteOrder::Network);
+    const std::string hello = encodeFrame(
+        BridgeMessage::hello(m_browserPid, m_browserExecutable).encode(), ByteOrder::Network);
     if (!writeAll(m_socket, hello)) {
         ::close(m_socket);
         m_socket = -1;

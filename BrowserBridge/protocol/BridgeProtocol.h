@@ -15,7 +15,8 @@ inline constexpr const char* kHostExecutable = "tolvin-bridge-host";
 
 // Our extension's id follows from the public key in its manifest.
 inline constexpr const char* kExtensionId = "jdokefmjmhbeghjagagabngenjdmdopn";
-inline constexpr const char* kExtensionOrigin = "chrome-extension://jdokefmjmhbeghjagagabngenjdmdopn/";
+inline constexpr const char* kExtensionOrigin =
+    "chrome-extension://jdokefmjmhbeghjagagabngenjdmdopn/";
 
 inline constexpr int kProtocolVersion = 1;
 

@@ -54,7 +54,9 @@ nlohmann::json BridgeSession::start(BridgeMessage request) {
     return value;
 }
 
-nlohmann::json BridgeSession::makeRead() { return start(BridgeMessage::read(0)); }
+nlohmann::json BridgeSession::makeRead() {
+    return start(BridgeMessage::read(0));
+}
 
 nlohmann::json BridgeSession::makeRedirect(std::vector<TabTarget> tabs) {
     return start(BridgeMessage::redirect(0, std::move(tabs)));

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kLogCategory = "BrowserBridge";
 
 int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -59,9 +59,9 @@ BridgeConnection::Result BridgeConnection::redirect(std::vector<bridge::TabTarge
 BridgeConnection::Result BridgeConnection::call(const nlohmann::json& request,
                                                 std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const std::string frame = bridge::encodeFrame(
-        request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-        bridge::ByteOrder::Network);
+    const std::string frame =
+        bridge::encodeFrame(request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                            bridge::ByteOrder::Network);
     if (!send(frame, deadline)) {
         m_session.abandon();
         return {isOpen() ? Result::Status::TimedOut : Result::Status::Lost, std::nullopt};
@@ -152,10 +152,10 @@ std::optional<BridgeConnection::Result> BridgeConnection::drain() {
     while (auto payload = m_decoder.next()) {
         const auto value = bridge::BridgeMessage::parseJson(*payload);
         const bool awaiting = m_session.isAwaiting();
-        auto received = value ? m_session.receive(*value)
-                              : bridge::BridgeSession::Received{
-                                    bridge::BridgeSession::Outcome::Rejected, std::nullopt,
-                                    "a message that is not JSON"};
+        auto received =
+            value ? m_session.receive(*value)
+                  : bridge::BridgeSession::Received{bridge::BridgeSession::Outcome::Rejected,
+                                                    std::nullopt, "a message that is not JSON"};
         switch (received.outcome) {
         case bridge::BridgeSession::Outcome::Hello:
             emit helloReceived();

@@ -4,7 +4,6 @@
 #include "BrowserBridge/protocol/FrameDecoder.h"
 
 #include <QObject>
-
 #include <chrono>
 #include <optional>
 #include <string>

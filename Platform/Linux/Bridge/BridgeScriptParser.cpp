@@ -88,8 +88,8 @@ public:
             return fail("a number or a text");
         }
         std::int64_t number = 0;
-        const auto [ptr, ec] = std::from_chars(m_source.data() + m_pos, m_source.data() + end,
-                                               number);
+        const auto [ptr, ec] =
+            std::from_chars(m_source.data() + m_pos, m_source.data() + end, number);
         if (ec != std::errc() || ptr != m_source.data() + end ||
             number < std::numeric_limits<std::int32_t>::min() ||
             number > std::numeric_limits<std::int32_t>::max()) {
@@ -110,7 +110,8 @@ private:
         } else {
             std::string_view rest = m_source.substr(m_pos, 24);
             rest = rest.substr(0, rest.find('\n'));
-            found = rest.empty() ? "line feed" : "\xE2\x80\x9C" + std::string(rest) + "\xE2\x80\x9D";
+            found =
+                rest.empty() ? "line feed" : "\xE2\x80\x9C" + std::string(rest) + "\xE2\x80\x9D";
         }
         const std::string wanted =
             raw || expected == "end of script" || expected == "a number or a text"
@@ -130,10 +131,9 @@ bool readForm(Reader& r, BridgeScriptProgram& program) {
     std::string_view term;
     if (!r.expect("\n    if not running then return {}\n    return {id of every window, ") ||
         !r.expectOneOf({"id", "index"}, &key) || !r.expect(" of ") ||
-        !r.expectOneOf({"active tab", "current tab"}, &term) ||
-        !r.expect(" of every window, ") || !r.expect(kContinuation) ||
-        !r.expect("\n        URL of ") || !r.expect(term) || !r.expect(" of every window}") ||
-        !r.expect("\nend tell") || !r.expectEnd()) {
+        !r.expectOneOf({"active tab", "current tab"}, &term) || !r.expect(" of every window, ") ||
+        !r.expect(kContinuation) || !r.expect("\n        URL of ") || !r.expect(term) ||
+        !r.expect(" of every window}") || !r.expect("\nend tell") || !r.expectEnd()) {
         return false;
     }
     program.form = BridgeScriptProgram::Form::Read;

@@ -93,7 +93,9 @@ bool BrowserBridge::listen() {
     return listen(*path);
 }
 
-bool BrowserBridge::listen(const std::string& path) { return m_server->listen(path); }
+bool BrowserBridge::listen(const std::string& path) {
+    return m_server->listen(path);
+}
 
 std::vector<BrowserBridge::Instance>
 BrowserBridge::instancesFor(const std::string& bundleId) const {

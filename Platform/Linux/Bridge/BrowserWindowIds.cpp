@@ -4,8 +4,7 @@
 
 namespace tolvin {
 
-std::int32_t BrowserWindowIds::scriptId(const ApplicationIdentity& browser,
-                                        std::int32_t windowId) {
+std::int32_t BrowserWindowIds::scriptId(const ApplicationIdentity& browser, std::int32_t windowId) {
     const Key k = key(browser, windowId);
     if (const auto it = m_byWindow.find(k); it != m_byWindow.end()) {
         return it->second;
