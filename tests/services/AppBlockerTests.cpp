@@ -29,7 +29,8 @@ TEST_F(AppBlockerTest, RunningAppIsHiddenAtOnceAndAgainWhenItComesBack) {
     slack->unhide();
     workspace.activate(slack);
     EXPECT_TRUE(slack->hidden);
-    EXPECT_EQ(application.activations, std::vector<bool>{true});
+    EXPECT_EQ(journal.entries,
+              std::vector<std::string>{"application.activate ignoringOtherApps"});
     EXPECT_EQ(alertsAfterPending(), (std::vector<Alert>{{"Slack", BlockTarget::App}}));
 
     // Quit and launch again: the new instance is caught at launch.

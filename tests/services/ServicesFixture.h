@@ -2,6 +2,7 @@
 
 #include "Platform/Testing/FakeApplicationFolders.h"
 #include "Platform/Testing/FakeWorkspace.h"
+#include "Platform/Testing/Journal.h"
 #include "Platform/Testing/RecordingApplication.h"
 #include "Platform/Testing/RecordingBlockAlerts.h"
 #include "Platform/Testing/ScriptedBrowsers.h"
@@ -28,7 +29,8 @@ protected:
     FakeWorkspace workspace;
     FakeApplicationFolders folders;
     ScriptedBrowsers browsers;
-    RecordingApplication application;
+    Journal journal;
+    RecordingApplication application{&journal};
     RecordingBlockAlerts alerts;
 };
 
