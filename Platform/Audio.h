@@ -69,7 +69,8 @@ public:
     virtual void setMainMixerOutputVolume(float volume) = 0;
     virtual float mainMixerOutputVolume() const = 0;
     // The audio hardware or route changed; the engine has stopped itself.
-    [[nodiscard]] virtual Subscription observeConfigurationChange(std::function<void()> handler) = 0;
+    [[nodiscard]] virtual Subscription
+    observeConfigurationChange(std::function<void()> handler) = 0;
 };
 
 // Reads a sound file whole, in its own format; null when missing or unreadable.

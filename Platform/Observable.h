@@ -7,6 +7,12 @@
 #include <utility>
 #include <vector>
 
+// Qt defines `emit` and `slots` as keyword macros; this header must parse after Qt's.
+#pragma push_macro("emit")
+#pragma push_macro("slots")
+#undef emit
+#undef slots
+
 namespace tolvin {
 
 // Ends its subscription when destroyed or reset. Move-only.
@@ -104,3 +110,6 @@ private:
 };
 
 } // namespace tolvin
+
+#pragma pop_macro("slots")
+#pragma pop_macro("emit")

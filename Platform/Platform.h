@@ -22,6 +22,8 @@ class AudioEngine;
 class AudioFileReader;
 class TextServices;
 class Application;
+class StatusBar;
+class PopoverFactory;
 
 struct Platform {
     Clock* clock = nullptr;
@@ -40,6 +42,8 @@ struct Platform {
     AudioFileReader* audioFiles = nullptr;
     TextServices* text = nullptr;
     Application* application = nullptr;
+    StatusBar* statusBar = nullptr;
+    PopoverFactory* popovers = nullptr;
 
     // The process's platform. Set once at start-up (tests: per test).
     static Platform& current();

@@ -16,3 +16,15 @@ bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0);
 void pumpFor(double seconds);
 
 } // namespace tolvin::testing
+
+// A real component the test needs is missing: on a machine set up by the test
+// script (TOLVIN_COMPONENTS=1) that is a failure, elsewhere a skip.
+#define TOLVIN_REQUIRE_COMPONENT(available, why)                                                   \
+    do {                                                                                           \
+        if (!(available)) {                                                                        \
+            if (qEnvironmentVariableIsSet("TOLVIN_COMPONENTS")) {                                  \
+                FAIL() << "component missing: " << (why);                                          \
+            }                                                                                      \
+            GTEST_SKIP() << "component missing: " << (why);                                        \
+        }                                                                                          \
+    } while (false)

@@ -1,0 +1,104 @@
+#include "ShellTestSupport.h"
+
+#include <QDBusConnectionInterface>
+#include <QThread>
+
+namespace tolvin::testing {
+
+QApplication& shellTestApp() {
+    static int argc = 1;
+    static char name[] = "tolvin-shell-tests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+PrivateBus::PrivateBus() {
+    m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+    m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                           QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    m_daemon.start();
+    if (!m_daemon.waitForStarted(3000)) {
+        return;
+    }
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (!out.contains('\n') && timer.elapsed() < 5000) {
+        m_daemon.waitForReadyRead(100);
+        out += m_daemon.readAllStandardOutput();
+    }
+    m_address = QString::fromUtf8(out).trimmed();
+}
+
+PrivateBus::~PrivateBus() {
+    for (const auto& name : m_connections) {
+        QDBusConnection::disconnectFromBus(name);
+    }
+    m_daemon.terminate();
+    m_daemon.waitForFinished(2000);
+}
+
+QDBusConnection PrivateBus::connect(const QString& name) {
+    m_connections << name;
+    return QDBusConnection::connectToBus(m_address, name);
+}
+
+QDBusMessage callAndWait(QDBusConnection& bus, const QDBusMessage& call, int timeoutMs) {
+    QDBusPendingCall pending = bus.asyncCall(call, timeoutMs);
+    waitUntil([&] { return pending.isFinished(); }, timeoutMs + 500);
+    return pending.reply();
+}
+
+SignalRecorder::SignalRecorder(QDBusConnection& bus, const QString& service, const QString& path,
+                               const QString& interface) {
+    // QtDBus takes bus signals' receivers by slot name only.
+    bus.connect(service, path, interface, QString(), this, SLOT(record(QDBusMessage)));
+}
+
+int SignalRecorder::count(const QString& member) const {
+    int n = 0;
+    for (const auto& m : messages) {
+        n += m.member() == member ? 1 : 0;
+    }
+    return n;
+}
+
+FakeWatcher::FakeWatcher(QDBusConnection bus) : m_bus(std::move(bus)) {
+    new FakeWatcherAdaptor(this);
+}
+
+FakeWatcher::~FakeWatcher() {
+    stop();
+}
+
+bool FakeWatcher::start() {
+    return m_bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
+                                QDBusConnection::ExportAdaptors) &&
+           m_bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+void FakeWatcher::stop() {
+    m_bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    m_bus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+}
+
+void FakeWatcher::registerItem(const QString& service) {
+    registeredServices << service;
+    registeringSenders << (calledFromDBus() ? message().service() : QString());
+}
+
+} // namespace tolvin::testing

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tolvin::testing {
+
+// The process's QApplication, made on first use (tests pick the platform
+// through QT_QPA_PLATFORM).
+QApplication& shellTestApp();
+
+// Runs the event loop until the predicate holds or the time is up.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 3000);
+
+// A bus daemon of the test's own, stopped with the object.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    bool isRunning() const { return !m_address.isEmpty(); }
+    QString address() const { return m_address; }
+    // A new connection under its own name.
+    QDBusConnection connect(const QString& name);
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_connections;
+};
+
+// An asynchronous call, waited for in the event loop.
+QDBusMessage callAndWait(QDBusConnection& bus, const QDBusMessage& call, int timeoutMs = 3000);
+
+// Records every signal the connection receives from one sender's object.
+class SignalRecorder : public QObject {
+    Q_OBJECT
+public:
+    SignalRecorder(QDBusConnection& bus, const QString& service, const QString& path,
+                   const QString& interface);
+    std::vector<QDBusMessage> messages;
+    int count(const QString& member) const;
+    void clear() { messages.clear(); }
+
+public Q_SLOTS:
+    void record(const QDBusMessage& message) { messages.push_back(message); }
+};
+
+// A status notifier watcher as panels provide it, recording registrations.
+class FakeWatcher : public QObject, protected QDBusContext {
+    Q_OBJECT
+public:
+    explicit FakeWatcher(QDBusConnection bus);
+    ~FakeWatcher() override;
+    bool start();
+    void stop();
+    QStringList registeredServices;
+    QStringList registeringSenders;
+
+    void registerItem(const QString& service);
+
+private:
+    QDBusConnection m_bus;
+};
+
+class FakeWatcherAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+public:
+    explicit FakeWatcherAdaptor(FakeWatcher* watcher)
+        : QDBusAbstractAdaptor(watcher), m_watcher(watcher) {}
+    bool hostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    QStringList items() const { return m_watcher->registeredServices; }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service) { m_watcher->registerItem(service); }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+Q_SIGNALS:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    FakeWatcher* m_watcher;
+};
+
+} // namespace tolvin::testing
