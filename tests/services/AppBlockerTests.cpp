@@ -29,8 +29,7 @@ TEST_F(AppBlockerTest, RunningAppIsHiddenAtOnceAndAgainWhenItComesBack) {
     slack->unhide();
     workspace.activate(slack);
     EXPECT_TRUE(slack->hidden);
-    EXPECT_EQ(journal.entries,
-              std::vector<std::string>{"application.activate ignoringOtherApps"});
+    EXPECT_EQ(journal.entries, std::vector<std::string>{"application.activate ignoringOtherApps"});
     EXPECT_EQ(alertsAfterPending(), (std::vector<Alert>{{"Slack", BlockTarget::App}}));
 
     // Quit and launch again: the new instance is caught at launch.
@@ -196,6 +195,14 @@ TEST_F(AppBlockerTest, AppsHiddenBeforeARestartAreShownWhenTheSessionEnds) {
     EXPECT_TRUE(stranger->hidden);
     EXPECT_TRUE(userHidden->hidden);
     EXPECT_FALSE(tp.defaults.hasStoredValue(AppBlockerService::kHiddenAppsKey));
+}
+
+TEST_F(AppBlockerTest, LiftingBlocksFirstThingAfterARestartShowsWhatWasHidden) {
+    auto slack = workspace.launch("Slack");
+    AppBlockerService(tp.platform).blockApp("Slack");
+    ASSERT_TRUE(slack->hidden);
+    AppBlockerService(tp.platform).unblockAll();
+    EXPECT_FALSE(slack->hidden);
 }
 
 TEST_F(AppBlockerTest, HiddenIdentitiesAreKeptInTheBlockersOwnKey) {
