@@ -55,7 +55,7 @@ public:
     std::vector<MenuItem> commands;
     std::function<void()> openSettings;
     int activateCount = 0;
-    int terminateCount = 0;
+    mutable int terminateCount = 0; // the menu's Quit item counts from a const menu
 
 private:
     void note(const std::string& what) {

@@ -118,6 +118,8 @@ void AppBlockerService::hideApplication(const RunningApplicationPtr& app) {
 }
 
 void AppBlockerService::restoreAllApps() {
+    // Also when the blocks are lifted before any were applied in this process.
+    adoptHiddenApps();
     for (const auto& app : hiddenApps) {
         if (!app->isTerminated()) {
             app->unhide();

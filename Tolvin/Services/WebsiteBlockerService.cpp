@@ -37,9 +37,8 @@ std::string trimmed(const std::string& text) {
     return utf8::encode(scalars.substr(begin, end - begin));
 }
 
-std::string lowercased(const std::string& text) {
-    const TextServices* services = Platform::current().text;
-    return services ? services->lowercased(text) : text;
+std::string lowercased(const Platform& platform, const std::string& text) {
+    return platform.text ? platform.text->lowercased(text) : text;
 }
 
 } // namespace
@@ -81,7 +80,7 @@ std::string WebsiteBlockerService::normalizeDomain(const std::string& text) {
     } else {
         domain = trimmedText;
     }
-    domain = lowercased(domain);
+    domain = lowercased(Platform::current(), domain);
     if (domain.starts_with("www.")) {
         domain.erase(0, 4);
     }
@@ -164,7 +163,7 @@ std::optional<std::string> WebsiteBlockerService::blockTabs(const Browser& brows
         if (!host) {
             continue;
         }
-        const std::string lowerHost = lowercased(*host);
+        const std::string lowerHost = lowercased(m_platform, *host);
         if (lowerHost.empty()) {
             continue;
         }

@@ -1,0 +1,89 @@
+#include "PulseServerWatcher.h"
+
+#include <QObject>
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/subscribe.h>
+#include <pulse/thread-mainloop.h>
+
+namespace tolvin {
+
+PulseServerWatcher::PulseServerWatcher(QObject* target, std::function<void()> changed)
+    : m_target(target), m_changed(std::move(changed)) {
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop) {
+        return;
+    }
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tolvin sound watcher");
+    if (!m_context) {
+        return;
+    }
+    pa_context_set_state_callback(m_context, &PulseServerWatcher::onContextState, this);
+    pa_context_set_subscribe_callback(
+        m_context,
+        [](pa_context*, pa_subscription_event_type_t event, uint32_t, void* self) {
+            if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER) {
+                static_cast<PulseServerWatcher*>(self)->requestServerInfo();
+            }
+        },
+        this);
+    // Asynchronous: the outcome arrives in onContextState.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        return;
+    }
+    pa_threaded_mainloop_start(m_loop);
+}
+
+PulseServerWatcher::~PulseServerWatcher() {
+    if (m_loop) {
+        pa_threaded_mainloop_stop(m_loop);
+    }
+    if (m_context) {
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    if (m_loop) {
+        pa_threaded_mainloop_free(m_loop);
+    }
+}
+
+std::optional<std::string> PulseServerWatcher::defaultSink() const {
+    std::lock_guard lock(m_mutex);
+    return m_defaultSink;
+}
+
+// Mainloop thread.
+void PulseServerWatcher::onContextState(pa_context* context, void* self) {
+    if (pa_context_get_state(context) != PA_CONTEXT_READY) {
+        return;
+    }
+    if (auto* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr)) {
+        pa_operation_unref(op);
+    }
+    static_cast<PulseServerWatcher*>(self)->requestServerInfo();
+}
+
+void PulseServerWatcher::requestServerInfo() {
+    if (auto* op = pa_context_get_server_info(m_context, &PulseServerWatcher::onServerInfo, this)) {
+        pa_operation_unref(op);
+    }
+}
+
+void PulseServerWatcher::onServerInfo(pa_context*, const pa_server_info* info, void* data) {
+    auto* self = static_cast<PulseServerWatcher*>(data);
+    if (!info) {
+        return;
+    }
+    const std::string sink = info->default_sink_name ? info->default_sink_name : "";
+    bool changed = false;
+    {
+        std::lock_guard lock(self->m_mutex);
+        changed = self->m_defaultSink && *self->m_defaultSink != sink;
+        self->m_defaultSink = sink;
+    }
+    if (changed) {
+        QMetaObject::invokeMethod(self->m_target, self->m_changed, Qt::QueuedConnection);
+    }
+}
+
+} // namespace tolvin

@@ -1,0 +1,44 @@
+#pragma once
+
+class QObject;
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+struct pa_context;
+struct pa_server_info;
+struct pa_threaded_mainloop;
+
+namespace tolvin {
+
+// Follows the sound server's default output on libpulse's own thread (Qt's device
+// list of this generation neither announces nor follows it). Never waits for the
+// server: without one it simply knows nothing.
+class PulseServerWatcher {
+public:
+    // `changed` runs on the thread of `target` each time the default output changes;
+    // `target` outlives the watcher.
+    PulseServerWatcher(QObject* target, std::function<void()> changed);
+    ~PulseServerWatcher();
+    PulseServerWatcher(const PulseServerWatcher&) = delete;
+    PulseServerWatcher& operator=(const PulseServerWatcher&) = delete;
+
+    // The default sink's name, once the server has told it.
+    std::optional<std::string> defaultSink() const;
+
+private:
+    static void onContextState(pa_context* context, void* self);
+    static void onServerInfo(pa_context* context, const pa_server_info* info, void* self);
+    void requestServerInfo();
+
+    QObject* m_target;
+    std::function<void()> m_changed;
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    mutable std::mutex m_mutex;
+    std::optional<std::string> m_defaultSink;
+};
+
+} // namespace tolvin

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "DesktopEntryCatalog.h"
+#include "Platform/Workspace.h"
+#include "WindowIcon.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+namespace tolvin {
+
+class X11RunningApplication;
+
+// The top-level clients of one X display grouped into applications (one per
+// process), kept up to date from the root window's property changes. Plain
+// xcb, no Qt: X11Workspace feeds it from the event loop. Every read checks the
+// property's type and length, and a window that vanishes meanwhile is skipped.
+class X11ClientModel : public std::enable_shared_from_this<X11ClientModel> {
+public:
+    // A process's start time in clock ticks since boot (field 22 of
+    // /proc/<pid>/stat), or nothing when the process is gone.
+    using StartTimeReader = std::function<std::optional<std::uint64_t>(int pid)>;
+    static std::optional<std::uint64_t> procStartTime(int pid);
+
+    explicit X11ClientModel(StartTimeReader startTime = {});
+    ~X11ClientModel();
+    X11ClientModel(const X11ClientModel&) = delete;
+    X11ClientModel& operator=(const X11ClientModel&) = delete;
+
+    // Opens a connection of our own to $DISPLAY (or `display`) and reads the
+    // current clients, which are not announced as launched.
+    bool connect(const char* display = nullptr);
+    bool isConnected() const;
+    int fileDescriptor() const;
+
+    // Called when events were queued during a request, so the owner can
+    // schedule `process` (the socket stays quiet for those).
+    void setWakeUp(std::function<void()> wakeUp) { m_wakeUp = std::move(wakeUp); }
+
+    struct Changes {
+        std::vector<RunningApplicationPtr> launched;
+        std::vector<RunningApplicationPtr> activated;
+    };
+    // Handles the events received so far and reports what changed.
+    Changes process();
+
+    std::vector<RunningApplicationPtr> applications() const;
+    RunningApplicationPtr frontmost() const;
+
+    // For the application handles.
+    bool isHidden(const ApplicationIdentity& id);
+    bool isActive(const ApplicationIdentity& id) const;
+    bool isTerminated(const ApplicationIdentity& id) const;
+    bool hide(const ApplicationIdentity& id);
+    bool unhide(const ApplicationIdentity& id);
+    std::optional<WindowIcon> windowIcon(const ApplicationIdentity& id, int size);
+
+private:
+    struct Window {
+        ApplicationIdentity owner;
+        std::optional<std::string> wmInstance;
+        std::optional<std::string> wmClass;
+    };
+    struct App {
+        std::shared_ptr<X11RunningApplication> handle;
+        std::vector<std::uint32_t> windows;    // in client-list order
+        std::set<std::uint32_t> iconifiedByUs; // what unhide() restores
+    };
+
+    void refreshClients(Changes& changes);
+    void refreshActive(Changes& changes);
+    std::optional<Window> describe(std::uint32_t window);
+    std::shared_ptr<X11RunningApplication> makeHandle(const ApplicationIdentity& id,
+                                                      const Window& window);
+    std::optional<std::vector<std::uint32_t>> readRootWindows(std::uint32_t atom,
+                                                              std::size_t maxCount);
+    std::vector<bool> iconicStates(const std::vector<std::uint32_t>& windows);
+    void sendIconify(std::uint32_t window);
+    void sendActivate(std::uint32_t window);
+    void afterRequests();
+    void dropConnection();
+
+    StartTimeReader m_startTime;
+    xcb_connection_t* m_connection = nullptr;
+    std::unique_ptr<xcb_ewmh_connection_t> m_ewmh;
+    std::uint32_t m_root = 0;
+    std::uint32_t m_resourceMask = 0;
+    std::uint32_t m_wmState = 0;
+    std::uint32_t m_wmChangeState = 0;
+    bool m_hasRes = false;
+    bool m_lostReported = false;
+
+    std::map<std::uint32_t, Window> m_windows;
+    std::vector<std::uint32_t> m_clientOrder;
+    std::unordered_map<ApplicationIdentity, App, ApplicationIdentityHash> m_apps;
+    std::uint32_t m_activeWindow = 0;
+    std::optional<ApplicationIdentity> m_activeOwner;
+    std::deque<xcb_generic_event_t*> m_pending;
+    std::function<void()> m_wakeUp;
+    DesktopEntryCatalog m_catalog;
+};
+
+} // namespace tolvin

@@ -1,0 +1,99 @@
+#include "X11Workspace.h"
+
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <cstdlib>
+#include <string_view>
+
+// Qt's "emit" keyword would swallow Signal::emit.
+#undef emit
+
+namespace tolvin {
+
+namespace {
+
+void reportWaylandOnce() {
+    static bool reported = false;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool isWayland =
+        (wayland && *wayland) || (session && std::string_view(session) == "wayland");
+    if (isWayland && !reported) {
+        reported = true;
+        if (auto* log = Platform::current().log) {
+            log->error("AppBlocker",
+                       "Wayland session: only X11 (XWayland) applications can be hidden");
+        }
+    }
+}
+
+} // namespace
+
+X11Workspace::X11Workspace(QObject* parent, X11ClientModel::StartTimeReader startTime)
+    : QObject(parent), m_model(std::make_shared<X11ClientModel>(std::move(startTime))) {
+    reportWaylandOnce();
+    m_model->setWakeUp([this] { scheduleProcessing(); });
+    if (!m_model->connect()) {
+        return;
+    }
+    m_notifier = new QSocketNotifier(m_model->fileDescriptor(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11Workspace::processEvents);
+}
+
+X11Workspace::~X11Workspace() {
+    m_model->setWakeUp({});
+}
+
+void X11Workspace::scheduleProcessing() {
+    if (m_scheduled) {
+        return;
+    }
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &X11Workspace::processEvents, Qt::QueuedConnection);
+}
+
+void X11Workspace::processEvents() {
+    m_scheduled = false;
+    const auto changes = m_model->process();
+    if (!m_model->isConnected() && m_notifier) {
+        m_notifier->setEnabled(false);
+    }
+    // A handler may destroy the workspace; stop announcing if it does.
+    QPointer<X11Workspace> self(this);
+    for (const auto& app : changes.launched) {
+        m_didLaunch.emit(app);
+        if (!self) {
+            return;
+        }
+    }
+    for (const auto& app : changes.activated) {
+        m_didActivate.emit(app);
+        if (!self) {
+            return;
+        }
+    }
+}
+
+std::vector<RunningApplicationPtr> X11Workspace::runningApplications() const {
+    return m_model->applications();
+}
+
+RunningApplicationPtr X11Workspace::frontmostApplication() const {
+    return m_model->frontmost();
+}
+
+Subscription
+X11Workspace::observeDidLaunchApplication(std::function<void(RunningApplicationPtr)> handler) {
+    return m_didLaunch.subscribe(std::move(handler));
+}
+
+Subscription
+X11Workspace::observeDidActivateApplication(std::function<void(RunningApplicationPtr)> handler) {
+    return m_didActivate.subscribe(std::move(handler));
+}
+
+} // namespace tolvin

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "PrivateDisplay.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tolvin::testing {
+
+// The Qt application and the private display, made once per test program.
+// Returns the reason when there is no display to test against.
+std::string ensureDisplay();
+
+// Runs the Qt event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
+
+// One run of the test client program.
+class TestClient {
+public:
+    explicit TestClient(const QStringList& arguments);
+    ~TestClient();
+    bool started() const { return !m_windows.empty(); }
+    int pid() const;
+    const std::vector<std::uint32_t>& windows() const { return m_windows; }
+    // Sends "open", "close" or "quit"; returns the answer line.
+    std::string command(const std::string& line);
+    void kill();
+
+private:
+    std::string readLine();
+    QProcess m_process;
+    std::vector<std::uint32_t> m_windows;
+};
+
+// Reads the display's state as an outsider would.
+class DisplayProbe {
+public:
+    DisplayProbe();
+    ~DisplayProbe();
+    bool isIconic(std::uint32_t window);
+    std::uint32_t activeWindow();
+    std::vector<std::uint32_t> stacking();
+    void iconify(std::uint32_t window);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace tolvin::testing
