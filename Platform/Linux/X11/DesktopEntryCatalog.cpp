@@ -49,14 +49,21 @@ void logBroken(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-std::vector<std::string> DesktopEntryCatalog::dataDirectories() {
-    std::vector<std::string> out;
+std::optional<std::string> DesktopEntryCatalog::dataHome() {
     auto home = splitPaths(std::getenv("XDG_DATA_HOME"));
     if (home.empty() && !homeDirectory().empty()) {
         home.push_back(homeDirectory() + "/.local/share");
     }
-    if (!home.empty()) {
-        out.push_back(home.front());
+    if (home.empty()) {
+        return std::nullopt;
+    }
+    return home.front();
+}
+
+std::vector<std::string> DesktopEntryCatalog::dataDirectories() {
+    std::vector<std::string> out;
+    if (auto home = dataHome()) {
+        out.push_back(std::move(*home));
     }
     auto dirs = splitPaths(std::getenv("XDG_DATA_DIRS"));
     if (dirs.empty()) {

@@ -26,6 +26,8 @@ public:
 
     // The XDG data folders in precedence order, absolute and without repeats.
     static std::vector<std::string> dataDirectories();
+    // $XDG_DATA_HOME, or ~/.local/share.
+    static std::optional<std::string> dataHome();
 
     // The winning entries after a refresh, in precedence order of their folders.
     const std::vector<Item>& items();
