@@ -412,6 +412,9 @@ X11ClientModel::Changes X11ClientModel::process() {
             refreshActive(changes);
         }
     }
+    // Events read while the last refresh waited for its replies sit in xcb's
+    // queue, where the socket notifier cannot see them.
+    afterRequests();
     if (xcb_connection_has_error(m_connection)) {
         if (!m_lostReported) {
             logError("Lost the connection to the X display");
