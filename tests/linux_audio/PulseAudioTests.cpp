@@ -47,7 +47,11 @@ public:
             return false;
         }
         // The monitor delivers silence continuously: the first bytes mean it records.
-        return m_parec.waitForReadyRead(5000) && (m_bytes += m_parec.readAllStandardOutput(), true);
+        if (!m_parec.waitForReadyRead(5000)) {
+            return false;
+        }
+        m_bytes += m_parec.readAllStandardOutput();
+        return true;
     }
     // Keeps recording while events are processed; returns the samples since the mark.
     std::vector<float> collect(int milliseconds) {

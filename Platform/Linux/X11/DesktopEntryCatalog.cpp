@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -130,7 +131,7 @@ const std::vector<DesktopEntryCatalog::Item>& DesktopEntryCatalog::items() {
                                             ec);
         for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             const auto& p = it->path();
-            if (p.extension() != ".desktop" || !it->is_regular_file(ec)) {
+            if (!p.native().ends_with(".desktop")) {
                 continue;
             }
             auto id = p.lexically_relative(root).string();
@@ -144,15 +145,14 @@ const std::vector<DesktopEntryCatalog::Item>& DesktopEntryCatalog::items() {
                 continue;
             }
             const auto path = p.string();
-            std::error_code statError;
-            const auto size = fs::file_size(p, statError);
-            const auto time = fs::last_write_time(p, statError);
-            if (statError) {
+            struct stat info {};
+            if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
                 continue;
             }
-            const auto modified = static_cast<std::int64_t>(time.time_since_epoch().count());
+            const auto modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                                  info.st_mtim.tv_nsec;
             seenPaths.insert(path);
-            const auto& parsed = load(path, modified, size);
+            const auto& parsed = load(path, modified, static_cast<std::uintmax_t>(info.st_size));
             if (!parsed.entry) {
                 continue; // a broken file leaves the id to the next folder
             }

@@ -300,14 +300,14 @@ std::optional<X11ClientModel::Window> X11ClientModel::describe(std::uint32_t win
     return info;
 }
 
-std::shared_ptr<X11RunningApplication> X11ClientModel::makeHandle(const ApplicationIdentity& id,
-                                                                  const Window& window) {
+std::shared_ptr<X11RunningApplication>
+X11ClientModel::makeHandle(const ApplicationIdentity& id, const Window& window,
+                           const std::vector<DesktopEntryCatalog::Item>& entries) {
     DesktopEntryMatcher::Facts facts;
     facts.wmInstance = window.wmInstance;
     facts.wmClass = window.wmClass;
     facts.executables = executablesOf(id.pid);
-    auto naming =
-        DesktopEntryMatcher::resolve(m_catalog.items(), facts, DesktopEntry::environmentLocale());
+    auto naming = DesktopEntryMatcher::resolve(entries, facts, DesktopEntry::environmentLocale());
     return std::make_shared<X11RunningApplication>(id, std::move(naming), weak_from_this());
 }
 
@@ -342,11 +342,16 @@ void X11ClientModel::refreshClients(Changes& changes) {
         app.windows.clear();
     }
     std::vector<ApplicationIdentity> appeared;
+    const std::vector<DesktopEntryCatalog::Item>* entries = nullptr; // read once, when needed
     for (const auto window : m_clientOrder) {
         const auto& info = m_windows.at(window);
         auto it = m_apps.find(info.owner);
         if (it == m_apps.end()) {
-            it = m_apps.emplace(info.owner, App{makeHandle(info.owner, info), {}, {}}).first;
+            if (!entries) {
+                entries = &m_catalog.items();
+            }
+            it = m_apps.emplace(info.owner, App{makeHandle(info.owner, info, *entries), {}, {}})
+                     .first;
             appeared.push_back(info.owner);
         }
         it->second.windows.push_back(window);
@@ -412,6 +417,9 @@ X11ClientModel::Changes X11ClientModel::process() {
             refreshActive(changes);
         }
     }
+    // Events read while the last refresh waited for its replies sit in xcb's
+    // queue, where the socket notifier cannot see them.
+    afterRequests();
     if (xcb_connection_has_error(m_connection)) {
         if (!m_lostReported) {
             logError("Lost the connection to the X display");

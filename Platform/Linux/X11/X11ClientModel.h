@@ -80,8 +80,9 @@ private:
     void refreshClients(Changes& changes);
     void refreshActive(Changes& changes);
     std::optional<Window> describe(std::uint32_t window);
-    std::shared_ptr<X11RunningApplication> makeHandle(const ApplicationIdentity& id,
-                                                      const Window& window);
+    std::shared_ptr<X11RunningApplication>
+    makeHandle(const ApplicationIdentity& id, const Window& window,
+               const std::vector<DesktopEntryCatalog::Item>& entries);
     std::optional<std::vector<std::uint32_t>> readRootWindows(std::uint32_t atom,
                                                               std::size_t maxCount);
     std::vector<bool> iconicStates(const std::vector<std::uint32_t>& windows);
