@@ -1,0 +1,55 @@
+# The application shell: the delegate with the status item and popover, the
+# settings scene, the block alert, and the program itself.
+include(GNUInstallDirs)
+
+add_library(tolvin_shell STATIC
+  CheckForUpdatesCommand.cpp
+  MenuBarMark.cpp
+  PopoverPlaceholderView.cpp
+  SettingsWindow.cpp
+  Services/BlockAlertPanel.cpp
+  Services/BlockAlertPresenter.cpp
+  Services/BlockAlertView.cpp)
+target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_linux)
+# Signal<>::emit of the layers clashes with Qt's keyword macro.
+target_compile_definitions(tolvin_shell PRIVATE QT_NO_KEYWORDS)
+
+
+# The icon: the mark as SVG and PNG sizes, made from the mark's own path.
+add_executable(tolvin_make_icons Resources/Desktop/MakeIcons.cpp)
+target_link_libraries(tolvin_make_icons PRIVATE tolvin_options tolvin_views)
+set(tolvin_icon_dir ${PROJECT_BINARY_DIR}/Tolvin/icons)
+set(tolvin_icon_sizes 16 22 24 32 48 64 128 256)
+set(tolvin_icon_files ${tolvin_icon_dir}/org.tolvin.Tolvin.svg)
+foreach(side IN LISTS tolvin_icon_sizes)
+  list(APPEND tolvin_icon_files ${tolvin_icon_dir}/org.tolvin.Tolvin-${side}.png)
+endforeach()
+add_custom_command(OUTPUT ${tolvin_icon_files}
+  COMMAND tolvin_make_icons ${tolvin_icon_dir}
+  DEPENDS tolvin_make_icons
+  COMMENT "Drawing the application icon")
+add_custom_target(tolvin_icons ALL DEPENDS ${tolvin_icon_files})
+
+set(TOLVIN_DESKTOP_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/tolvin)
+if(TOLVIN_DESKTOP_EXEC MATCHES "[] \t\"'\\\\$`<>~|&;*?#()[]")
+  # An Exec argument with reserved characters is quoted, each backslash doubled.
+  string(REPLACE "\\" "\\\\\\\\" tolvin_exec_escaped "${TOLVIN_DESKTOP_EXEC}")
+  string(REPLACE "\"" "\\\\\"" tolvin_exec_escaped "${tolvin_exec_escaped}")
+  string(REPLACE "$" "\\\\$" tolvin_exec_escaped "${tolvin_exec_escaped}")
+  string(REPLACE "`" "\\\\`" tolvin_exec_escaped "${tolvin_exec_escaped}")
+  set(TOLVIN_DESKTOP_EXEC "\"${tolvin_exec_escaped}\"")
+endif()
+configure_file(Resources/Desktop/org.tolvin.Tolvin.desktop.in
+  ${PROJECT_BINARY_DIR}/Tolvin/org.tolvin.Tolvin.desktop @ONLY)
+
+install(FILES ${PROJECT_BINARY_DIR}/Tolvin/org.tolvin.Tolvin.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${tolvin_icon_dir}/org.tolvin.Tolvin.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(side IN LISTS tolvin_icon_sizes)
+  install(FILES ${tolvin_icon_dir}/org.tolvin.Tolvin-${side}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps
+    RENAME org.tolvin.Tolvin.png)
+endforeach()
+# Resources beside the program, where the application info looks for them.
+install(DIRECTORY Resources/Sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)

@@ -1,0 +1,132 @@
+#include "ShellFixture.h"
+#include "Tolvin/Services/BlockAlertPanel.h"
+#include "Tolvin/Services/BlockAlertPresenter.h"
+#include "Tolvin/Services/BlockAlertView.h"
+#include "Tolvin/Views/Theme/KeyButton.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+using namespace tolvin;
+using namespace tolvin::testing;
+
+namespace {
+
+class BlockAlertTest : public ShellTest {
+protected:
+    ~BlockAlertTest() override { presenter.dismiss(); }
+
+    BlockAlertView* view() const { return presenter.panel()->findChild<BlockAlertView*>(); }
+
+    BlockAlertPresenter& presenter = BlockAlertPresenter::shared();
+};
+
+TEST_F(BlockAlertTest, OneAlertAtATimeAndANewOneAfterDismissing) {
+    presenter.presentBlocked("Slack", BlockTarget::App);
+    auto* first = presenter.panel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    presenter.presentBlocked("news.example", BlockTarget::Site);
+    EXPECT_EQ(presenter.panel(), first);
+    EXPECT_EQ(view()->titleLabel()->text(), QStringLiteral("You're tolvin, Slack is blocked"));
+
+    view()->button()->click();
+    EXPECT_EQ(presenter.panel(), nullptr);
+    presenter.presentBlocked("news.example", BlockTarget::Site);
+    ASSERT_NE(presenter.panel(), nullptr);
+    EXPECT_EQ(view()->titleLabel()->text(),
+              QStringLiteral("You're tolvin, news.example is blocked"));
+}
+
+TEST_F(BlockAlertTest, TextsNameWhatWasBlockedAndStayPlain) {
+    struct Case {
+        const char* name;
+        BlockTarget type;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Slack", BlockTarget::App, "You're tolvin, Slack is blocked",
+         "This app will remain blocked until your focus session ends."},
+        {"<b>news</b>.example", BlockTarget::Site, "You're tolvin, <b>news</b>.example is blocked",
+         "This site will remain blocked until your focus session ends."},
+    };
+    for (const auto& c : cases) {
+        presenter.presentBlocked(c.name, c.type);
+        ASSERT_NE(presenter.panel(), nullptr);
+        EXPECT_EQ(view()->titleLabel()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(view()->messageLabel()->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(view()->titleLabel()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(view()->messageLabel()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(view()->button()->text(), QStringLiteral("Back to work!"));
+        presenter.dismiss();
+    }
+}
+
+TEST_F(BlockAlertTest, ALongNameWrapsAndThePanelStays360Wide) {
+    presenter.presentBlocked("Mail", BlockTarget::App);
+    const QSize shortSize = presenter.panel()->size();
+    presenter.dismiss();
+    presenter.presentBlocked(std::string(12, 'W') + " Extraordinarily Long Application Name Pro",
+                             BlockTarget::App);
+    const QSize longSize = presenter.panel()->size();
+    EXPECT_EQ(shortSize.width(), 360);
+    EXPECT_EQ(longSize.width(), 360);
+    EXPECT_GT(longSize.height(), shortSize.height());
+}
+
+TEST_F(BlockAlertTest, CentredOnTheScreenInWholePoints) {
+    struct Case {
+        QRect frame;
+        QSize size;
+        QPoint origin;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, {360, 200}, {780, 440}},
+        {{0, 0, 1920, 1080}, {360, 201}, {780, 440}},      // 439.5 rounds away from zero
+        {{1920, 0, 1280, 1024}, {360, 199}, {2380, 413}},  // the second display
+        {{-1280, 0, 1280, 1024}, {361, 200}, {-821, 412}}, // -820.5 rounds away from zero
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BlockAlertPresenter::centredOrigin(c.frame, c.size), c.origin)
+            << c.frame.x() << "," << c.size.width() << "x" << c.size.height();
+    }
+    presenter.presentBlocked("Slack", BlockTarget::App);
+    auto* screen = presenter.screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(presenter.panel()->pos(),
+              BlockAlertPresenter::centredOrigin(screen->geometry(), presenter.panel()->size()));
+}
+
+TEST_F(BlockAlertTest, ReturnAndEscapeDismiss) {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        presenter.presentBlocked("Slack", BlockTarget::App);
+        ASSERT_NE(presenter.panel(), nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(
+            key == Qt::Key_Return ? static_cast<QObject*>(view()) : presenter.panel(), &press);
+        EXPECT_EQ(presenter.panel(), nullptr) << key;
+    }
+}
+
+TEST_F(BlockAlertTest, TheAlertIsSilentUnlessTheBlockSoundIsOn) {
+    tp.defaults.registerDefaults({{"blockSoundEnabled", false}, {"soundVolume", 0.8}});
+    presenter.presentBlocked("Slack", BlockTarget::App);
+    EXPECT_EQ(engine.startCount, 0);
+    presenter.dismiss();
+    tp.defaults.set("blockSoundEnabled", true);
+    presenter.presentBlocked("Slack", BlockTarget::App);
+    EXPECT_EQ(engine.startCount, 1);
+}
+
+TEST_F(BlockAlertTest, TheAlertFloatsWithoutTakingTheFocus) {
+    presenter.presentBlocked("Slack", BlockTarget::App);
+    const auto flags = presenter.panel()->windowFlags();
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
+}
+
+} // namespace
