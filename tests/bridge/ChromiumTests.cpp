@@ -75,15 +75,6 @@ public:
             m_pid = -1;
         }
     }
-    // Waits for a short-lived invocation (one that hands its work to the running browser).
-    bool finished(double seconds) {
-        return tolvin::testing::pumpUntil(
-            [&] {
-                return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == m_pid &&
-                       ((m_pid = -1), true);
-            },
-            seconds);
-    }
 
 private:
     pid_t m_pid = -1;
@@ -187,6 +178,7 @@ protected:
 
     void TearDown() override {
         BlockAlertPresenting::setShared(nullptr);
+        launchers.clear();
         if (browser) {
             browser->stop();
         }
@@ -245,12 +237,13 @@ protected:
         return false;
     }
 
+    // The invocation hands its window to the running browser; tests wait for
+    // the window itself.
     void openWindow(const std::string& address) {
         std::vector<std::string> args = baseArgs;
         args.push_back("--new-window");
         args.push_back(address);
-        ChromiumProcess launcher(args, environment, logPath());
-        EXPECT_TRUE(launcher.finished(20));
+        launchers.push_back(std::make_unique<ChromiumProcess>(args, environment, logPath()));
     }
 
     std::string logPath() const { return config.path().toStdString() + "/chromium.log"; }
@@ -300,6 +293,7 @@ protected:
     std::vector<std::string> baseArgs;
     std::vector<std::string> environment;
     std::unique_ptr<ChromiumProcess> browser;
+    std::vector<std::unique_ptr<ChromiumProcess>> launchers;
     int browserPid = 0;
 };
 

@@ -89,6 +89,13 @@ std::string httpRequest(int port, const std::string& method, const std::string& 
             break;
         }
         response.append(buffer, static_cast<std::size_t>(n));
+        // The DevTools server keeps the connection open: stop at the body's end.
+        const auto head = response.find("\r\n\r\n");
+        const auto length = response.find("Content-Length:");
+        if (head != std::string::npos && length != std::string::npos && length < head &&
+            response.size() - head - 4 >= std::stoul(response.substr(length + 15))) {
+            break;
+        }
     }
     ::close(fd);
     const auto body = response.find("\r\n\r\n");
