@@ -3,16 +3,25 @@
 include(GNUInstallDirs)
 
 add_library(tolvin_shell STATIC
+  AppDelegate.cpp
   CheckForUpdatesCommand.cpp
   MenuBarMark.cpp
   PopoverPlaceholderView.cpp
   SettingsWindow.cpp
+  TolvinApp.cpp
   Services/BlockAlertPanel.cpp
   Services/BlockAlertPresenter.cpp
   Services/BlockAlertView.cpp)
 target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_linux)
 # Signal<>::emit of the layers clashes with Qt's keyword macro.
 target_compile_definitions(tolvin_shell PRIVATE QT_NO_KEYWORDS)
+
+add_executable(tolvin main.cpp)
+target_link_libraries(tolvin PRIVATE tolvin_options tolvin_shell tolvin_linux_files)
+target_compile_definitions(tolvin PRIVATE QT_NO_KEYWORDS)
+set_target_properties(tolvin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Tolvin)
+# The browsers start the host; the program registers it from beside itself or the build tree.
+add_dependencies(tolvin tolvin-bridge-host)
 
 
 # The icon: the mark as SVG and PNG sizes, made from the mark's own path.
@@ -42,6 +51,7 @@ endif()
 configure_file(Resources/Desktop/org.tolvin.Tolvin.desktop.in
   ${PROJECT_BINARY_DIR}/Tolvin/org.tolvin.Tolvin.desktop @ONLY)
 
+install(TARGETS tolvin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/Tolvin/org.tolvin.Tolvin.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tolvin_icon_dir}/org.tolvin.Tolvin.svg
@@ -53,3 +63,4 @@ foreach(side IN LISTS tolvin_icon_sizes)
 endforeach()
 # Resources beside the program, where the application info looks for them.
 install(DIRECTORY Resources/Sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)
+install(DIRECTORY Resources/Fonts DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)

@@ -34,6 +34,14 @@ BlockAlertPresenter::BlockAlertPresenter() {
     }
 }
 
+BlockAlertPanel* BlockAlertPresenter::panel() const {
+    return m_panel;
+}
+
+QScreen* BlockAlertPresenter::screen() const {
+    return m_screen;
+}
+
 void BlockAlertPresenter::observeScreen(QScreen* screen) {
     connect(screen, &QScreen::geometryChanged, this, [this] { recenter(); });
 }

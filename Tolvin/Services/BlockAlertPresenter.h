@@ -23,8 +23,8 @@ public:
     void presentBlocked(const std::string& name, BlockTarget type) override;
 
     // The alert on screen, or null.
-    BlockAlertPanel* panel() const { return m_panel; }
-    QScreen* screen() const { return m_screen; }
+    BlockAlertPanel* panel() const;
+    QScreen* screen() const;
     void dismiss();
 
     static QString title(const std::string& name);

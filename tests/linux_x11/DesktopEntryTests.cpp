@@ -22,9 +22,10 @@ TEST(DesktopEntry, ParsesWellFormedFilesAndRefusesBrokenOnes) {
         {"[Desktop Entry]\nName A\n", false},                  // neither group nor key
         {"[Desktop Entry]\nName=A\n[Desktop Entry]\n", false}, // repeated group
         {"[Desktop Entry\nName=A\n", false},                   // unterminated header
-        {"[Desktop Entry]\nNa me=A\n", false},                 // invalid key
-        {"[Desktop Entry]\nName[de=A\n", false},               // unterminated locale
-        {"[Desktop Entry]\nName=\xC3\x28\n", false},           // not UTF-8
+        {"[Desktop Entry]\nNa]me=A\n", false},                 // invalid key
+        {"[Desktop Entry]\nX_Odd.Key=1\nIcon[$e]=x\n", true},
+        {"[Desktop Entry]\nName[de=A\n", false},     // unterminated locale
+        {"[Desktop Entry]\nName=\xC3\x28\n", false}, // not UTF-8
         {"", false},
     };
     for (const auto& c : cases) {

@@ -242,6 +242,31 @@ TEST_F(X11WorkspaceTest, JunkPropertiesAndVanishingWindowsDoNotHurt) {
     EXPECT_TRUE(workspace->isConnected());
 }
 
+TEST_F(X11WorkspaceTest, PanelAndDesktopWindowsAreNotPartOfTheApplication) {
+    makeWorkspace();
+    TestClient panel({"--class", "alpha,AlphaClass", "--windows", "2", "--last-type", "DOCK"});
+    TestClient desktop({"--class", "beta,BetaClass", "--windows", "1", "--last-type", "DESKTOP"});
+    ASSERT_TRUE(panel.started() && desktop.started());
+    const auto app = waitLaunched(panel.pid());
+    ASSERT_TRUE(app);
+    DisplayProbe probe;
+    const auto dock = panel.windows()[1];
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = probe.stacking();
+        return std::find(s.begin(), s.end(), dock) != s.end();
+    }));
+    EXPECT_TRUE(app->hide());
+    EXPECT_TRUE(waitUntil([&] { return app->isHidden(); }));
+    EXPECT_TRUE(probe.isIconic(panel.windows()[0]));
+    EXPECT_FALSE(probe.isIconic(dock));
+    // A process with only a desktop window is no application.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = probe.stacking();
+        return std::find(s.begin(), s.end(), desktop.windows()[0]) != s.end();
+    }));
+    EXPECT_FALSE(waitUntil([&] { return running(desktop.pid()) != nullptr; }, 300));
+}
+
 TEST_F(X11WorkspaceTest, AWaylandSessionIsLoggedOnce) {
     ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
     X11Workspace first;

@@ -1,5 +1,6 @@
 // A small X client for the workspace tests: top-level windows with a chosen
-// WM_CLASS and _NET_WM_PID, optionally with junk properties. Reads commands
+// WM_CLASS and _NET_WM_PID (the last one optionally of another window type),
+// optionally with junk properties. Reads commands
 // from standard input: "open", "close", "quit"; answers each with a line.
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ struct Options {
     bool iconicFirst = false;
     bool icon = false;
     int churn = 0;
+    std::string lastType; // the last window's _NET_WM_WINDOW_TYPE suffix, e.g. "DOCK"
 };
 
 xcb_connection_t* c = nullptr;
@@ -43,7 +45,7 @@ void set(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, int format, std::
                         static_cast<std::uint32_t>(count), data);
 }
 
-xcb_window_t openWindow(bool iconic) {
+xcb_window_t openWindow(bool iconic, const std::string& type = "") {
     const xcb_window_t w = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 10, 10, 200, 120, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
@@ -58,6 +60,10 @@ xcb_window_t openWindow(bool iconic) {
                                       ? static_cast<std::uint32_t>(getpid())
                                       : static_cast<std::uint32_t>(std::stoul(options.pid));
         set(w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    }
+    if (!type.empty()) {
+        const auto typeAtom = atom(("_NET_WM_WINDOW_TYPE_" + type).c_str());
+        set(w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &typeAtom);
     }
     if (iconic) {
         xcb_icccm_wm_hints_t hints{};
@@ -124,6 +130,8 @@ int main(int argc, char** argv) {
             options.iconicFirst = true;
         } else if (arg == "--icon") {
             options.icon = true;
+        } else if (arg == "--last-type") {
+            options.lastType = next();
         } else if (arg == "--churn") {
             options.churn = std::stoi(next());
         }
@@ -135,7 +143,7 @@ int main(int argc, char** argv) {
     }
     screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     for (int i = 0; i < options.windows; ++i) {
-        openWindow(options.iconicFirst && i == 0);
+        openWindow(options.iconicFirst && i == 0, i == options.windows - 1 ? options.lastType : "");
     }
     // Windows that vanish while the workspace may be reading them.
     for (int i = 0; i < options.churn; ++i) {

@@ -118,11 +118,27 @@ QRect X11Probe::geometry(xcb_window_t window) {
 }
 
 std::vector<xcb_window_t> X11Probe::clientsOf(std::uint32_t processId) {
+    // Docks and override-redirect windows are not in the client list: walk the
+    // root's children and the window manager's frames.
     std::vector<xcb_window_t> out;
-    for (auto w : clients()) {
-        if (pid(w) == processId) {
-            out.push_back(w);
+    std::vector<xcb_window_t> level{m_root};
+    for (int depth = 0; depth < 2 && m_c; ++depth) {
+        std::vector<xcb_window_t> next;
+        for (auto parent : level) {
+            auto* tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, parent), nullptr);
+            if (!tree) {
+                continue;
+            }
+            const auto* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                next.push_back(children[i]);
+                if (pid(children[i]) == processId) {
+                    out.push_back(children[i]);
+                }
+            }
+            std::free(tree);
         }
+        level = std::move(next);
     }
     return out;
 }

@@ -15,13 +15,6 @@ constexpr const char* kLogCategory = "Application";
 constexpr int kReopenTimeoutMs = 3000;
 } // namespace
 
-SingleInstanceAdaptor::SingleInstanceAdaptor(SingleInstance* instance)
-    : QDBusAbstractAdaptor(instance), m_instance(instance) {}
-
-void SingleInstanceAdaptor::Reopen() {
-    m_instance->reopenRequested();
-}
-
 SingleInstance::SingleInstance(QDBusConnection bus, Log* log, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)), m_log(log) {
     new SingleInstanceAdaptor(this);

@@ -18,8 +18,10 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// Letters, digits and "-" by the rules; installed files also carry "_", "." and
+// even blanks in key names, and losing a whole application over that helps no one.
 bool isKeyChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && c != '[' && c != ']' && c != '=';
 }
 
 // "Name" or "Name[de_DE@euro]".

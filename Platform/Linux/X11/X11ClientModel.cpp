@@ -242,6 +242,8 @@ std::optional<X11ClientModel::Window> X11ClientModel::describe(std::uint32_t win
         requestProperty(m_connection, window, m_ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL, 1);
     auto classCookie = requestProperty(m_connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
                                        kMaxClassBytes / 4);
+    auto typeCookie = requestProperty(m_connection, window, m_ewmh->_NET_WM_WINDOW_TYPE,
+                                      XCB_ATOM_ATOM, kMaxStateAtoms);
 
     int pid = 0;
     if (m_hasRes) {
@@ -268,11 +270,17 @@ std::optional<X11ClientModel::Window> X11ClientModel::describe(std::uint32_t win
         xcb_get_property_reply(m_connection, classCookie, &error));
     const bool vanished = error && error->error_code == XCB_WINDOW;
     std::free(error);
+    const auto types = takeValues<std::uint32_t>(m_connection, typeCookie, XCB_ATOM_ATOM);
     if (vanished) {
         return std::nullopt;
     }
 
     Window info;
+    // The desktop and the panels are the desktop's own, not windows to hide.
+    info.ignored = types && std::any_of(types->begin(), types->end(), [&](std::uint32_t t) {
+                       return t == m_ewmh->_NET_WM_WINDOW_TYPE_DESKTOP ||
+                              t == m_ewmh->_NET_WM_WINDOW_TYPE_DOCK;
+                   });
     if (classReply && classReply->type == XCB_ATOM_STRING && classReply->format == 8) {
         const auto length = std::min<std::uint32_t>(
             classReply->value_len, static_cast<std::uint32_t>(std::max(
@@ -345,6 +353,9 @@ void X11ClientModel::refreshClients(Changes& changes) {
     const std::vector<DesktopEntryCatalog::Item>* entries = nullptr; // read once, when needed
     for (const auto window : m_clientOrder) {
         const auto& info = m_windows.at(window);
+        if (info.ignored) {
+            continue;
+        }
         auto it = m_apps.find(info.owner);
         if (it == m_apps.end()) {
             if (!entries) {
@@ -372,7 +383,7 @@ void X11ClientModel::refreshActive(Changes& changes) {
     const auto active = readRootWindows(m_ewmh->_NET_ACTIVE_WINDOW, 1);
     m_activeWindow = active && active->size() == 1 ? active->front() : 0;
     std::optional<ApplicationIdentity> owner;
-    if (const auto w = m_windows.find(m_activeWindow); w != m_windows.end()) {
+    if (const auto w = m_windows.find(m_activeWindow); w != m_windows.end() && !w->second.ignored) {
         owner = w->second.owner;
     }
     if (owner && owner != m_activeOwner) {
@@ -449,8 +460,9 @@ std::vector<RunningApplicationPtr> X11ClientModel::applications() const {
     std::vector<RunningApplicationPtr> out;
     std::set<std::pair<int, std::uint64_t>> seen;
     for (const auto window : m_clientOrder) {
-        const auto& owner = m_windows.at(window).owner;
-        if (seen.insert({owner.pid, owner.startTime}).second) {
+        const auto& info = m_windows.at(window);
+        const auto& owner = info.owner;
+        if (!info.ignored && seen.insert({owner.pid, owner.startTime}).second) {
             out.push_back(m_apps.at(owner).handle);
         }
     }

@@ -70,6 +70,7 @@ private:
         ApplicationIdentity owner;
         std::optional<std::string> wmInstance;
         std::optional<std::string> wmClass;
+        bool ignored = false; // a desktop or panel window
     };
     struct App {
         std::shared_ptr<X11RunningApplication> handle;

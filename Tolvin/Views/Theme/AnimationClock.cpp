@@ -78,6 +78,7 @@ void AnimationClock::timerEvent(QTimerEvent* event) {
 }
 
 void AnimationClock::tickAll() {
+    ++m_frames;
     const double t = now();
     // Animators may start or stop others from their callbacks.
     const auto current = m_animators;

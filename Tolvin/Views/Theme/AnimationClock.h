@@ -24,6 +24,8 @@ public:
     int activeCount() const { return int(m_animators.size()); }
     // Whether the frame timer is running.
     bool isTicking() const { return m_timer.isActive(); }
+    // Frames ticked so far.
+    quint64 frames() const { return m_frames; }
 
     // Manual time: only advance() moves it (tests).
     void setManual(bool manual);
@@ -49,6 +51,7 @@ private:
     bool m_manual = false;
     double m_manualNow = 0;
     double m_offset = 0;
+    quint64 m_frames = 0;
 };
 
 } // namespace tolvin

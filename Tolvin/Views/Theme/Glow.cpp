@@ -63,10 +63,10 @@ void Glow::draw(QPainter& painter, const QPainterPath& shape, const QString& sha
     if (color.alpha() == 0 || shape.isEmpty()) {
         return;
     }
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QTransform world = painter.worldTransform();
-    const qreal scale = std::sqrt(std::abs(world.determinant()));
-    const qreal pixels = dpr * scale;
+    // Device pixels per point, the pixel ratio included (also when painting
+    // is redirected, as QWidget::render does).
+    const QTransform device = painter.deviceTransform();
+    const qreal pixels = std::sqrt(std::abs(device.determinant()));
     const QRectF bounds = shape.boundingRect();
     const qreal pad = radius * 1.5 + 1;
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -101,7 +101,11 @@ void Glow::draw(QPainter& painter, const QPainterPath& shape, const QString& sha
         entry = new Entry{std::move(image), QPointF(-pad, -pad)};
         cache().insert(key, entry);
     }
-    painter.drawImage(bounds.topLeft() + entry->origin + offset, entry->image);
+    // Whole device pixels keep the draw a plain blend.
+    QPointF at = bounds.topLeft() + entry->origin + offset;
+    const QPointF onDevice = device.map(at);
+    at = device.inverted().map(QPointF(std::round(onDevice.x()), std::round(onDevice.y())));
+    painter.drawImage(at, entry->image);
 }
 
 void Glow::clearCache() {

@@ -301,12 +301,12 @@ void KeyButton::paintEvent(QPaintEvent*) {
     const PaintEffects whole{0, 0.1 + 0.9 * enabled, 0.35 + 0.65 * enabled};
     const qreal glow = m_glow.value();
     if (glow > 0.001) {
+        // Settled glows repeat one opacity: baked into the cached image.
         const qreal radius = std::round(glowRadius() * 2) / 2;
-        painter.save();
-        painter.setOpacity(painter.opacity() * glow * whole.opacity);
+        QColor colour = whole.apply(Instrument::Palette::amber()).toRgb();
+        colour.setAlphaF(float(std::round(glow * whole.opacity * colour.alphaF() * 64) / 64));
         Glow::draw(painter, Shapes::continuousRoundedRect(cap, 9), QStringLiteral("squircle 9"),
-                   whole.apply(Instrument::Palette::amber()).toRgb(), radius);
-        painter.restore();
+                   colour, radius);
     }
     const PaintEffects surface = whole.over({m_brightness.value(), 1, 1});
     BevelSurface::paint(painter, cap, Bevel::primary().thinned(p), 9, surface);

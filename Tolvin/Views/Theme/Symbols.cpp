@@ -309,8 +309,7 @@ QPainterPath Symbols::path(const QString& name, qreal size, QFont::Weight weight
         if (builder == builders().end()) {
             return {};
         }
-        QPainterPath glyph = (*builder)(Pen{strokeWidth(weight)});
-        glyph.setFillRule(Qt::WindingFill);
+        const QPainterPath glyph = (*builder)(Pen{strokeWidth(weight)});
         it = unitPaths.insert(key, QTransform::fromTranslate(-10, -10).map(glyph));
     }
     const qreal scale = boxSide(size) / 20;

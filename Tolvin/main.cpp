@@ -1,0 +1,152 @@
+// The program: one instance per user in the user's X11 session. A second
+// launch asks the running one to open its popover and leaves.
+
+#include "Platform/Linux/Audio/QtAudioEngine.h"
+#include "Platform/Linux/Audio/WavFileReader.h"
+#include "Platform/Linux/Bridge/BridgeInstaller.h"
+#include "Platform/Linux/Bridge/BridgeScriptFactory.h"
+#include "Platform/Linux/Bridge/BrowserBridge.h"
+#include "Platform/Linux/Core/FileDefaults.h"
+#include "Platform/Linux/Desktop/DBusNotifications.h"
+#include "Platform/Linux/Desktop/FeedUpdateFramework.h"
+#include "Platform/Linux/Desktop/NullHaptics.h"
+#include "Platform/Linux/Desktop/QtAppInfo.h"
+#include "Platform/Linux/Desktop/QtClock.h"
+#include "Platform/Linux/Desktop/QtRunLoop.h"
+#include "Platform/Linux/Desktop/QtTextServices.h"
+#include "Platform/Linux/Desktop/SyslogLog.h"
+#include "Platform/Linux/Desktop/XdgLoginItems.h"
+#include "Platform/Linux/Shell/LinuxStatusBar.h"
+#include "Platform/Linux/Shell/LinuxStatusItem.h"
+#include "Platform/Linux/Shell/QtApplication.h"
+#include "Platform/Linux/Shell/QtPopoverFactory.h"
+#include "Platform/Linux/Shell/SingleInstance.h"
+#include "Platform/Linux/X11/X11Workspace.h"
+#include "Platform/Linux/X11/XdgApplicationFolders.h"
+#include "Platform/Platform.h"
+#include "Tolvin/AppDelegate.h"
+#include "Tolvin/Services/BlockAlertPresenter.h"
+#include "Tolvin/TolvinApp.h"
+#include "Tolvin/Views/Theme/Instrument.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace tolvin;
+
+namespace {
+
+// The Linux realisations of every layer, wired for this process.
+struct LinuxPlatform {
+    explicit LinuxPlatform(QDBusConnection bus)
+        : defaults(FileDefaults::standardFolder(), &log), notifications(appInfo, bus),
+          loginItems(appInfo), application(appInfo), statusBar(bus, application, &log),
+          updateFramework(platform), bridge(platform), scripts(bridge) {
+        platform.clock = &clock;
+        platform.runLoop = &runLoop;
+        platform.defaults = &defaults;
+        platform.appInfo = &appInfo;
+        platform.log = &log;
+        platform.notifications = &notifications;
+        platform.loginItems = &loginItems;
+        platform.haptics = &haptics;
+        platform.workspace = &workspace;
+        platform.applicationFolders = &folders;
+        platform.updateFramework = &updateFramework;
+        platform.audioEngine = &audioEngine;
+        platform.audioFiles = &audioFiles;
+        platform.text = &text;
+        platform.application = &application;
+        platform.statusBar = &statusBar;
+        platform.popovers = &popovers;
+        platform.scripts = &scripts;
+        // A click on the item that closed the open popover is that click's
+        // whole effect: it must not open it again.
+        popovers.onMake = [this](QtPopover& popover) {
+            if (auto* item = statusBar.lastItem()) {
+                item->setActivationFilter(
+                    [&popover] { return popover.closedByTransienceWithin(0.4); });
+            }
+        };
+        Platform::install(&platform);
+        // Before the session manager exists: a restored session checks the
+        // browsers at once.
+        Instrument::registerFonts();
+        bridge.listen();
+        BridgeInstaller::installForUser(&log);
+    }
+    ~LinuxPlatform() { Platform::install(nullptr); }
+
+    Platform platform;
+    QtClock clock;
+    QtRunLoop runLoop;
+    SyslogLog log;
+    QtAppInfo appInfo;
+    FileDefaults defaults;
+    DBusNotifications notifications;
+    XdgLoginItems loginItems;
+    NullHaptics haptics;
+    X11Workspace workspace;
+    XdgApplicationFolders folders;
+    QtAudioEngine audioEngine;
+    WavFileReader audioFiles;
+    QtTextServices text;
+    QtApplication application;
+    LinuxStatusBar statusBar;
+    QtPopoverFactory popovers;
+    FeedUpdateFramework updateFramework;
+    BrowserBridge bridge;
+    BridgeScriptFactory scripts;
+};
+
+// Everything of the running application, made once this process owns the name.
+struct RunningTolvin {
+    explicit RunningTolvin(QDBusConnection bus) : layers(bus), app(layers.platform) {
+        BlockAlertPresenting::setShared(&BlockAlertPresenter::shared());
+        app.body();
+        layers.application.setDelegate(&app.appDelegate());
+        layers.application.finishLaunching();
+    }
+    ~RunningTolvin() { BlockAlertPresenting::setShared(nullptr); }
+
+    LinuxPlatform layers;
+    TolvinApp app;
+};
+
+bool hasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!hasDisplay()) {
+        std::fputs("Tolvin needs an X11 session (DISPLAY is not set).\n", stderr);
+        return 1;
+    }
+    // Hiding other applications' windows works only through X11, also under XWayland.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication::setApplicationName(QStringLiteral("Tolvin"));
+    QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    QApplication qtApp(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    SyslogLog startLog;
+    SingleInstance instance(bus, &startLog);
+    std::unique_ptr<RunningTolvin> running;
+    instance.onReopen = [&running] {
+        if (running) {
+            running->layers.application.reopen();
+        }
+    };
+    instance.start([&] { running = std::make_unique<RunningTolvin>(bus); },
+                   [](bool) { QCoreApplication::exit(0); });
+    const int status = qtApp.exec();
+    running.reset();
+    return status;
+}
