@@ -61,7 +61,10 @@ def main() -> None:
         # Same input, same bytes: the committed faces stay unchanged.
         merged.recalcTimestamp = False
         merged["head"].created = merged["head"].modified = stamp
-        merged.save(str(target))
+        # Never half a file in place of a good one.
+        partial = target.with_suffix(".ttf.part")
+        merged.save(str(partial))
+        partial.replace(target)
         print(f"wrote {target}")
 
 
