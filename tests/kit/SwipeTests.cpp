@@ -359,3 +359,17 @@ TEST_F(SwipeTest, MouseDragsMoveTheRowWhenHorizontal) {
     mouse(a, QEvent::MouseButtonRelease, {228, 120});
     EXPECT_TRUE(rows[0]->isOpen()) << "still settles: the last step was a flick";
 }
+
+TEST_F(SwipeTest, RowsMonitorOnlyWhileShown) {
+    for (Row* row : rows) {
+        EXPECT_TRUE(row->tracker()->isMonitoring());
+    }
+    window.hide();
+    for (Row* row : rows) {
+        EXPECT_FALSE(row->tracker()->isMonitoring());
+    }
+    wheel(contents[0], {20, 0}, Qt::NoScrollPhase);
+    EXPECT_EQ(rows[0]->dragOffset(), 0);
+    window.show();
+    EXPECT_TRUE(rows[0]->tracker()->isMonitoring());
+}
