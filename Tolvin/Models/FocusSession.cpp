@@ -263,9 +263,9 @@ template <typename T> std::optional<Data> encodeList(const std::vector<T>& items
     return out.finish();
 }
 
-BlockCategory readCategory(const Reader::Value& value) {
-    if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
+BlockCategory readCategory(Reader& in) {
+    if (in.peek() == JsonPullReader::Kind::String) {
+        const std::string text = in.string();
         for (const auto& builtIn : BlockCategory::builtIns()) {
             if (builtIn.id == text) {
                 return builtIn;
@@ -273,78 +273,133 @@ BlockCategory readCategory(const Reader::Value& value) {
         }
         return BlockCategory{text, text, {}, {}};
     }
+    enum : unsigned { Id = 1, Name = 2, Apps = 4, Websites = 8 };
     BlockCategory category;
-    Reader::Object object(value);
-    object.require("id", [&](const Reader::Value& v) { category.id = Reader::string(v); });
-    object.require("name", [&](const Reader::Value& v) { category.name = Reader::string(v); });
-    object.require("apps", [&](const Reader::Value& v) { category.apps = Reader::strings(v); });
-    object.require("websites",
-                   [&](const Reader::Value& v) { category.websites = Reader::strings(v); });
+    RequiredKeys keys;
+    in.members([&](const std::string& key) {
+        if (key == "id") {
+            keys.read(in, Id, [&] { category.id = in.string(); });
+        } else if (key == "name") {
+            keys.read(in, Name, [&] { category.name = in.string(); });
+        } else if (key == "apps") {
+            keys.read(in, Apps, [&] { category.apps = in.strings(); });
+        } else if (key == "websites") {
+            keys.read(in, Websites, [&] { category.websites = in.strings(); });
+        } else {
+            in.skip();
+        }
+    });
+    keys.requireAll(Id | Name | Apps | Websites);
     return category;
 }
 
-FocusSession readSession(const Reader::Value& value) {
+// An optional field: null and a missing key both leave it absent.
+template <typename T, typename Read>
+void readOptional(Reader& in, std::optional<T>& field, Read read) {
+    if (in.skipNull()) {
+        field.reset();
+    } else {
+        field = read();
+    }
+}
+
+FocusSession readSession(Reader& in) {
+    enum : unsigned {
+        Id = 1,
+        Goal = 2,
+        Duration = 4,
+        BlockedApps = 8,
+        BlockedWebsites = 16,
+        Categories = 32,
+        IsActive = 64,
+        IsPaused = 128,
+        TotalPausedTime = 256,
+    };
     FocusSession s;
     s.pauseCount.reset();
-    Reader::Object object(value);
-    object.require("id", [&](const Reader::Value& v) { s.id = Reader::uuid(v); });
-    object.require("goal", [&](const Reader::Value& v) { s.goal = Reader::string(v); });
-    object.require("duration", [&](const Reader::Value& v) { s.duration = Reader::number(v); });
-    object.optional("startTime", [&](const Reader::Value& v) { s.startTime = Reader::number(v); });
-    object.optional("endTime", [&](const Reader::Value& v) { s.endTime = Reader::number(v); });
-    object.require("blockedApps",
-                   [&](const Reader::Value& v) { s.blockedApps = Reader::strings(v); });
-    object.require("blockedWebsites",
-                   [&](const Reader::Value& v) { s.blockedWebsites = Reader::strings(v); });
-    object.require("blockCategories", [&](const Reader::Value& v) {
-        for (const auto& element : Reader::array(v)) {
-            s.blockCategories.push_back(readCategory(element));
+    RequiredKeys keys;
+    auto number = [&] { return in.number(); };
+    in.members([&](const std::string& key) {
+        if (key == "id") {
+            keys.read(in, Id, [&] { s.id = in.uuid(); });
+        } else if (key == "goal") {
+            keys.read(in, Goal, [&] { s.goal = in.string(); });
+        } else if (key == "duration") {
+            keys.read(in, Duration, [&] { s.duration = in.number(); });
+        } else if (key == "startTime") {
+            readOptional(in, s.startTime, number);
+        } else if (key == "endTime") {
+            readOptional(in, s.endTime, number);
+        } else if (key == "blockedApps") {
+            keys.read(in, BlockedApps, [&] { s.blockedApps = in.strings(); });
+        } else if (key == "blockedWebsites") {
+            keys.read(in, BlockedWebsites, [&] { s.blockedWebsites = in.strings(); });
+        } else if (key == "blockCategories") {
+            keys.read(in, Categories, [&] {
+                s.blockCategories.clear();
+                in.elements([&] { s.blockCategories.push_back(readCategory(in)); });
+            });
+        } else if (key == "isActive") {
+            keys.read(in, IsActive, [&] { s.isActive = in.boolean(); });
+        } else if (key == "isPaused") {
+            keys.read(in, IsPaused, [&] { s.isPaused = in.boolean(); });
+        } else if (key == "pausedAt") {
+            readOptional(in, s.pausedAt, number);
+        } else if (key == "totalPausedTime") {
+            keys.read(in, TotalPausedTime, [&] { s.totalPausedTime = in.number(); });
+        } else if (key == "outcome") {
+            readOptional(in, s.outcome, [&] {
+                const auto outcome = outcomeFromText(in.string());
+                if (!outcome) {
+                    throw Reader::FormError("unknown outcome");
+                }
+                return *outcome;
+            });
+        } else if (key == "focusedTime") {
+            readOptional(in, s.focusedTime, number);
+        } else if (key == "pauseCount") {
+            readOptional(in, s.pauseCount, [&] { return in.int64(); });
+        } else {
+            in.skip();
         }
     });
-    object.require("isActive", [&](const Reader::Value& v) { s.isActive = Reader::boolean(v); });
-    object.require("isPaused", [&](const Reader::Value& v) { s.isPaused = Reader::boolean(v); });
-    object.optional("pausedAt", [&](const Reader::Value& v) { s.pausedAt = Reader::number(v); });
-    object.require("totalPausedTime",
-                   [&](const Reader::Value& v) { s.totalPausedTime = Reader::number(v); });
-    object.optional("outcome", [&](const Reader::Value& v) {
-        const auto outcome = outcomeFromText(Reader::string(v));
-        if (!outcome) {
-            throw JsonReader::FormError("unknown outcome");
-        }
-        s.outcome = outcome;
-    });
-    object.optional("focusedTime",
-                    [&](const Reader::Value& v) { s.focusedTime = Reader::number(v); });
-    object.optional("pauseCount", [&](const Reader::Value& v) { s.pauseCount = Reader::int64(v); });
+    keys.requireAll(Id | Goal | Duration | BlockedApps | BlockedWebsites | Categories | IsActive |
+                    IsPaused | TotalPausedTime);
     return s;
 }
 
-FocusPreset readPreset(const Reader::Value& value) {
+FocusPreset readPreset(Reader& in) {
+    enum : unsigned { Id = 1, Name = 2, Duration = 4, Apps = 8, Websites = 16, Categories = 32 };
     FocusPreset p;
-    Reader::Object object(value);
-    object.require("id", [&](const Reader::Value& v) { p.id = Reader::uuid(v); });
-    object.optional("sourceSessionId",
-                    [&](const Reader::Value& v) { p.sourceSessionId = Reader::uuid(v); });
-    object.require("name", [&](const Reader::Value& v) { p.name = Reader::string(v); });
-    object.require("duration", [&](const Reader::Value& v) { p.duration = Reader::number(v); });
-    object.require("customApps",
-                   [&](const Reader::Value& v) { p.customApps = Reader::strings(v); });
-    object.require("customWebsites",
-                   [&](const Reader::Value& v) { p.customWebsites = Reader::strings(v); });
-    object.require("blockCategories",
-                   [&](const Reader::Value& v) { p.categoryIDs = Reader::strings(v); });
+    RequiredKeys keys;
+    in.members([&](const std::string& key) {
+        if (key == "id") {
+            keys.read(in, Id, [&] { p.id = in.uuid(); });
+        } else if (key == "sourceSessionId") {
+            readOptional(in, p.sourceSessionId, [&] { return in.uuid(); });
+        } else if (key == "name") {
+            keys.read(in, Name, [&] { p.name = in.string(); });
+        } else if (key == "duration") {
+            keys.read(in, Duration, [&] { p.duration = in.number(); });
+        } else if (key == "customApps") {
+            keys.read(in, Apps, [&] { p.customApps = in.strings(); });
+        } else if (key == "customWebsites") {
+            keys.read(in, Websites, [&] { p.customWebsites = in.strings(); });
+        } else if (key == "blockCategories") {
+            keys.read(in, Categories, [&] { p.categoryIDs = in.strings(); });
+        } else {
+            in.skip();
+        }
+    });
+    keys.requireAll(Id | Name | Duration | Apps | Websites | Categories);
     return p;
 }
 
 template <typename T, typename Read>
 std::optional<std::vector<T>> decodeList(const Data& bytes, Read read) {
-    return Reader::decode<std::vector<T>>(bytes, [&](const Reader::Value& root) {
+    return Reader::decode<std::vector<T>>(bytes, [&](Reader& in) {
         std::vector<T> items;
-        const auto& elements = Reader::array(root);
-        items.reserve(elements.size());
-        for (const auto& element : elements) {
-            items.push_back(read(element));
-        }
+        in.elements([&] { items.push_back(read(in)); });
         return items;
     });
 }

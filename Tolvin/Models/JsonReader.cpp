@@ -4,95 +4,65 @@
 
 namespace tolvin {
 
-JsonReader::Object::Object(const Value& value) : m_value(value) {
-    if (!value.is_object()) {
-        throw FormError("not an object");
+bool JsonReader::skipNull() {
+    if (m_reader.peek() != JsonPullReader::Kind::Null) {
+        return false;
     }
+    check(m_reader.readNull());
+    return true;
 }
 
-void JsonReader::Object::require(const char* key,
-                                 const std::function<void(const Value&)>& read) const {
-    const auto it = m_value.find(key);
-    if (it == m_value.end() || it->is_null()) {
-        throw FormError(std::string("missing ") + key);
-    }
-    read(*it);
+void JsonReader::skip() {
+    check(m_reader.skipValue());
 }
 
-void JsonReader::Object::optional(const char* key,
-                                  const std::function<void(const Value&)>& read) const {
-    const auto it = m_value.find(key);
-    if (it != m_value.end() && !it->is_null()) {
-        read(*it);
-    }
+std::string JsonReader::string() {
+    check(m_reader.peek() == JsonPullReader::Kind::String);
+    std::string text;
+    check(m_reader.readString(text));
+    return text;
 }
 
-const std::string& JsonReader::string(const Value& value) {
-    if (!value.is_string()) {
-        throw FormError("not a string");
-    }
-    return value.get_ref<const std::string&>();
+double JsonReader::number() {
+    check(m_reader.peek() == JsonPullReader::Kind::Number);
+    JsonPullReader::Number n;
+    check(m_reader.readNumber(n));
+    return n.value;
 }
 
-double JsonReader::number(const Value& value) {
-    if (!value.is_number()) {
-        throw FormError("not a number");
+std::int64_t JsonReader::int64() {
+    check(m_reader.peek() == JsonPullReader::Kind::Number);
+    JsonPullReader::Number n;
+    check(m_reader.readNumber(n));
+    if (n.kind == JsonPullReader::Number::Kind::Integer) {
+        return n.integer;
     }
-    return value.get<double>();
-}
-
-std::int64_t JsonReader::int64(const Value& value) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) {
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_unsigned()) {
-        const auto unsignedValue = value.get<std::uint64_t>();
-        if (unsignedValue > static_cast<std::uint64_t>(INT64_MAX)) {
-            throw FormError("integer out of range");
-        }
-        return static_cast<std::int64_t>(unsignedValue);
-    }
-    if (value.is_number_float()) {
-        // A whole number written with a fraction reads as that integer.
-        const double d = value.get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 &&
-            d < 9223372036854775808.0) {
-            return static_cast<std::int64_t>(d);
-        }
+    // A whole number written with a fraction or exponent reads as that integer.
+    if (n.kind == JsonPullReader::Number::Kind::Float && std::isfinite(n.value) &&
+        n.value == std::trunc(n.value) && n.value >= -9223372036854775808.0 &&
+        n.value < 9223372036854775808.0) {
+        return static_cast<std::int64_t>(n.value);
     }
     throw FormError("not an integer");
 }
 
-bool JsonReader::boolean(const Value& value) {
-    if (!value.is_boolean()) {
-        throw FormError("not a boolean");
-    }
-    return value.get<bool>();
+bool JsonReader::boolean() {
+    check(m_reader.peek() == JsonPullReader::Kind::Boolean);
+    bool value = false;
+    check(m_reader.readBoolean(value));
+    return value;
 }
 
-Uuid JsonReader::uuid(const Value& value) {
-    const auto parsed = Uuid::parse(string(value));
-    if (!parsed) {
-        throw FormError("not an identifier");
-    }
+Uuid JsonReader::uuid() {
+    const auto parsed = Uuid::parse(string());
+    check(parsed.has_value());
     return *parsed;
 }
 
-std::vector<std::string> JsonReader::strings(const Value& value) {
+std::vector<std::string> JsonReader::strings() {
     std::vector<std::string> texts;
-    const auto& elements = array(value);
-    texts.reserve(elements.size());
-    for (const auto& element : elements) {
-        texts.push_back(string(element));
-    }
+    elements([&] { texts.push_back(string()); });
     return texts;
-}
-
-const JsonReader::Value::array_t& JsonReader::array(const Value& value) {
-    if (!value.is_array()) {
-        throw FormError("not an array");
-    }
-    return value.get_ref<const Value::array_t&>();
 }
 
 } // namespace tolvin

@@ -1,63 +1,104 @@
 #pragma once
 
 #include "Platform/Defaults.h"
+#include "Platform/JsonPullReader.h"
 #include "Uuid.h"
 
 #include <cstdint>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvin {
 
-// Strict reading of the stored records: every required key present with a
-// value of its JSON type; a missing key and null both leave an optional absent;
-// unknown keys are ignored.
+// Strict reading of the stored records straight from the text, without a tree.
+// Each read throws FormError when the value is not of its JSON type.
 class JsonReader {
 public:
-    using Value = nlohmann::json;
-
     class FormError : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;
     };
 
-    class Object {
-    public:
-        explicit Object(const Value& value);
-        void require(const char* key, const std::function<void(const Value&)>& read) const;
-        void optional(const char* key, const std::function<void(const Value&)>& read) const;
+    explicit JsonReader(const Data& bytes)
+        : m_reader(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {}
 
-    private:
-        const Value& m_value;
-    };
+    JsonPullReader::Kind peek() { return m_reader.peek(); }
+    // Consumes a null, if that is what comes next.
+    bool skipNull();
+    void skip();
 
-    static const std::string& string(const Value& value);
-    static double number(const Value& value);
-    static std::int64_t int64(const Value& value);
-    static bool boolean(const Value& value);
-    static Uuid uuid(const Value& value);
-    static std::vector<std::string> strings(const Value& value);
-    static const Value::array_t& array(const Value& value);
+    std::string string();
+    double number();
+    std::int64_t int64();
+    bool boolean();
+    Uuid uuid();
+    std::vector<std::string> strings();
 
-    // Parses the bytes and reads the root; nothing on any failure.
+    // Calls member(key) for each member, positioned at its value.
+    template <typename Member> void members(Member&& member) {
+        check(m_reader.beginObject());
+        std::string key;
+        while (m_reader.nextMember(key)) {
+            member(key);
+        }
+        check(!m_reader.failed());
+    }
+    // Calls element() for each element, positioned at it.
+    template <typename Element> void elements(Element&& element) {
+        check(m_reader.beginArray());
+        while (m_reader.nextElement()) {
+            element();
+        }
+        check(!m_reader.failed());
+    }
+
+    // Reads the whole text with read(reader); nothing on any failure.
     template <typename T, typename Read>
     static std::optional<T> decode(const Data& bytes, Read&& read) {
-        const Value root = Value::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (root.is_discarded()) {
-            return std::nullopt;
-        }
+        JsonReader reader(bytes);
         try {
-            return std::optional<T>(read(root));
+            T value = read(reader);
+            if (!reader.m_reader.finish()) {
+                return std::nullopt;
+            }
+            return value;
         } catch (const FormError&) {
-            return std::nullopt;
-        } catch (const nlohmann::json::exception&) {
             return std::nullopt;
         }
     }
+
+private:
+    static void check(bool ok) {
+        if (!ok) {
+            throw FormError("not the stored form");
+        }
+    }
+    JsonPullReader m_reader;
+};
+
+// Which required keys a record has seen. A key may repeat: the last one counts.
+class RequiredKeys {
+public:
+    // Reads a required field; null leaves it missing (unless the key comes again).
+    template <typename Assign> void read(JsonReader& in, unsigned bit, Assign&& assign) {
+        if (in.skipNull()) {
+            m_seen &= ~bit;
+        } else {
+            assign();
+            m_seen |= bit;
+        }
+    }
+    void requireAll(unsigned bits) const {
+        if ((m_seen & bits) != bits) {
+            throw JsonReader::FormError("missing key");
+        }
+    }
+
+private:
+    unsigned m_seen = 0;
 };
 
 } // namespace tolvin

@@ -347,3 +347,37 @@ TEST(Uuid, ParseAndText) {
     EXPECT_EQ(a.uuidString()[14], '4');
     EXPECT_EQ(Uuid::parse(a.uuidString()), a);
 }
+
+TEST(StoredJsonText, StrictGrammarAndEscapes) {
+    auto nested = [](int depth) {
+        return R"([{"id":"X","name":"X","apps":[],"websites":[],"more":)" +
+               std::string(depth, '[') + std::string(depth, ']') + "}]";
+    };
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {R"(["caf\u00e9"])", "caf\xC3\xA9"},
+        {R"(["\ud83d\ude00 \"q\" \\ \/ \b\f\n\r\t"])", "\xF0\x9F\x98\x80 \"q\" \\ / \b\f\n\r\t"},
+        {" [ \"Work\" ] \n", "Work"},
+        {R"(["Work",])", std::nullopt},  // trailing comma
+        {R"(["\ud83d"])", std::nullopt}, // lone surrogate
+        {R"(["\x"])", std::nullopt},     // unknown escape
+        {"[\"a\tb\"]", std::nullopt},    // raw control character
+        {"[\"\xC3\"]", std::nullopt},    // not UTF-8
+        {std::string("[\"a\"]\0", 6), std::nullopt},
+        {R"(["a"] ["b"])", std::nullopt},
+        {R"([{"id":"X","name":"X","apps":[],"websites":[],"more":[{"deep":[01]}]}])",
+         std::nullopt},              // leading zero, even in an ignored value
+        {nested(200), std::nullopt}, // too deep
+        {nested(100), "X"},
+    };
+    for (const auto& [input, name] : cases) {
+        const auto list = decodeCategories(bytes(input));
+        EXPECT_EQ(list.has_value(), name.has_value()) << input;
+        if (list && name) {
+            ASSERT_EQ(list->size(), 1u);
+            EXPECT_EQ((*list)[0].name, *name);
+        }
+    }
+    // Unknown members are skipped whatever they hold.
+    EXPECT_TRUE(decodeCategories(bytes(
+        R"([{"id":"X","more":{"a":[1,-2.5e3,true,null,"s"]},"name":"X","apps":[],"websites":[]}])")));
+}

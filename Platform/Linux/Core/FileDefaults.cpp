@@ -1,13 +1,16 @@
 #include "FileDefaults.h"
 
+#include "Platform/JsonPullReader.h"
+#include "Platform/Utf8.h"
+
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +19,6 @@ namespace tolvin {
 namespace {
 constexpr const char* kLogCategory = "Defaults";
 constexpr const char* kFileName = "defaults.json";
-
-using Json = nlohmann::json;
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -103,73 +104,148 @@ std::optional<Data> base64Decode(const std::string& text) {
     return out;
 }
 
-Json entry(const DefaultsValue& value) {
-    Json j = Json::object();
+// The file is written by hand and read without a tree: a general JSON library
+// spends most of its time on the one long base64 text of the session history.
+class TextWriter {
+public:
+    void raw(std::string_view text) { m_out.append(text); }
+    void string(const std::string& text) {
+        const std::string* valid = &text;
+        std::string replaced;
+        if (!utf8::isValid(text)) {
+            // Not UTF-8: replacement characters rather than failing every later save.
+            replaced = utf8::encode(utf8::decode(text));
+            valid = &replaced;
+        }
+        static constexpr char hex[] = "0123456789abcdef";
+        m_out.push_back('"');
+        std::size_t run = 0;
+        const std::string& t = *valid;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                continue;
+            }
+            m_out.append(t, run, i - run);
+            run = i + 1;
+            if (c == '"' || c == '\\') {
+                m_out.push_back('\\');
+                m_out.push_back(static_cast<char>(c));
+            } else {
+                m_out += "\\u00";
+                m_out.push_back(hex[c >> 4]);
+                m_out.push_back(hex[c & 15]);
+            }
+        }
+        m_out.append(t, run, std::string::npos);
+        m_out.push_back('"');
+    }
+    template <typename Number> void number(Number value) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        m_out.append(buffer, result.ptr);
+    }
+    std::string take() { return std::move(m_out); }
+
+private:
+    std::string m_out;
+};
+
+void writeEntry(TextWriter& out, const DefaultsValue& value) {
+    out.raw("{\"type\":");
     if (const auto* b = std::get_if<bool>(&value)) {
-        j["type"] = "bool";
-        j["value"] = *b;
+        out.raw("\"bool\",\"value\":");
+        out.raw(*b ? "true" : "false");
     } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        j["type"] = "integer";
-        j["value"] = *i;
+        out.raw("\"integer\",\"value\":");
+        out.number(*i);
     } else if (const auto* d = std::get_if<double>(&value)) {
-        j["type"] = "double";
+        out.raw("\"double\",\"value\":");
         // JSON has no infinities or NaN: those are written as text.
         if (std::isnan(*d)) {
-            j["value"] = "nan";
+            out.raw("\"nan\"");
         } else if (std::isinf(*d)) {
-            j["value"] = *d > 0 ? "inf" : "-inf";
+            out.raw(*d > 0 ? "\"inf\"" : "\"-inf\"");
         } else {
-            j["value"] = *d;
+            out.number(*d);
         }
     } else if (const auto* s = std::get_if<std::string>(&value)) {
-        j["type"] = "string";
-        j["value"] = *s;
+        out.raw("\"string\",\"value\":");
+        out.string(*s);
     } else {
-        j["type"] = "data";
-        j["value"] = base64Encode(std::get<Data>(value));
+        out.raw("\"data\",\"value\":\"");
+        out.raw(base64Encode(std::get<Data>(value)));
+        out.raw("\"");
     }
-    return j;
+    out.raw("}");
 }
 
-std::optional<DefaultsValue> readEntry(const Json& j) {
-    if (!j.is_object()) {
+std::optional<DefaultsValue> readEntry(JsonPullReader& reader) {
+    using Kind = JsonPullReader::Kind;
+    using NumberKind = JsonPullReader::Number::Kind;
+    std::string type;
+    bool hasType = false;
+    Kind valueKind = Kind::Invalid;
+    bool boolean = false;
+    JsonPullReader::Number number;
+    std::string text;
+    if (!reader.beginObject()) {
         return std::nullopt;
     }
-    const auto type = j.find("type");
-    const auto value = j.find("value");
-    if (type == j.end() || value == j.end() || !type->is_string()) {
-        return std::nullopt;
-    }
-    const auto& name = type->get_ref<const std::string&>();
-    if (name == "bool" && value->is_boolean()) {
-        return DefaultsValue(value->get<bool>());
-    }
-    if (name == "integer" && value->is_number_integer()) {
-        if (value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX) {
+    std::string key;
+    while (reader.nextMember(key)) {
+        bool ok = false;
+        if (key == "type") {
+            hasType = reader.peek() == Kind::String && reader.readString(type);
+            ok = hasType || reader.skipValue();
+        } else if (key == "value") {
+            valueKind = reader.peek();
+            switch (valueKind) {
+            case Kind::Boolean:
+                ok = reader.readBoolean(boolean);
+                break;
+            case Kind::Number:
+                ok = reader.readNumber(number);
+                break;
+            case Kind::String:
+                ok = reader.readString(text);
+                break;
+            default:
+                ok = reader.skipValue();
+            }
+        } else {
+            ok = reader.skipValue();
+        }
+        if (!ok) {
             return std::nullopt;
         }
-        return DefaultsValue(value->get<std::int64_t>());
     }
-    if (name == "double") {
-        if (value->is_number()) {
-            return DefaultsValue(value->get<double>());
+    if (reader.failed() || !hasType) {
+        return std::nullopt;
+    }
+    if (type == "bool" && valueKind == Kind::Boolean) {
+        return DefaultsValue(boolean);
+    }
+    if (type == "integer" && valueKind == Kind::Number && number.kind == NumberKind::Integer) {
+        return DefaultsValue(number.integer);
+    }
+    if (type == "double" && valueKind == Kind::Number) {
+        return DefaultsValue(number.value);
+    }
+    if (type == "double" && valueKind == Kind::String) {
+        if (text == "nan") {
+            return DefaultsValue(std::nan(""));
         }
-        if (value->is_string()) {
-            const auto& text = value->get_ref<const std::string&>();
-            if (text == "nan") {
-                return DefaultsValue(std::nan(""));
-            }
-            if (text == "inf" || text == "-inf") {
-                return DefaultsValue(text == "inf" ? HUGE_VAL : -HUGE_VAL);
-            }
+        if (text == "inf" || text == "-inf") {
+            return DefaultsValue(text == "inf" ? HUGE_VAL : -HUGE_VAL);
         }
         return std::nullopt;
     }
-    if (name == "string" && value->is_string()) {
-        return DefaultsValue(value->get<std::string>());
+    if (type == "string" && valueKind == Kind::String) {
+        return DefaultsValue(std::move(text));
     }
-    if (name == "data" && value->is_string()) {
-        if (auto data = base64Decode(value->get_ref<const std::string&>())) {
+    if (type == "data" && valueKind == Kind::String) {
+        if (auto data = base64Decode(text)) {
             return DefaultsValue(std::move(*data));
         }
     }
@@ -271,29 +347,49 @@ void FileDefaults::load() {
 }
 
 std::optional<std::map<std::string, DefaultsValue>> FileDefaults::parse(const std::string& bytes) {
-    const Json root = Json::parse(bytes, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    JsonPullReader reader(bytes);
+    std::map<std::string, DefaultsValue> values;
+    if (!reader.beginObject()) {
         return std::nullopt;
     }
-    std::map<std::string, DefaultsValue> values;
-    for (const auto& [key, item] : root.items()) {
-        auto value = readEntry(item);
-        if (!value) {
+    // A repeated key: the last one counts, as in common JSON readers.
+    std::map<std::string, std::optional<DefaultsValue>> entries;
+    std::string key;
+    while (reader.nextMember(key)) {
+        if (reader.peek() == JsonPullReader::Kind::Object) {
+            entries.insert_or_assign(key, readEntry(reader));
+        } else {
+            entries.insert_or_assign(key, std::nullopt);
+            reader.skipValue();
+        }
+    }
+    if (!reader.finish()) {
+        return std::nullopt;
+    }
+    for (auto& [name, entry] : entries) {
+        if (!entry) {
             return std::nullopt;
         }
-        values.emplace(key, std::move(*value));
+        values.emplace(name, std::move(*entry));
     }
     return values;
 }
 
 std::string FileDefaults::serialize(const std::map<std::string, DefaultsValue>& values) {
-    Json root = Json::object();
+    TextWriter out;
+    out.raw("{");
+    bool first = true;
     for (const auto& [key, value] : values) {
-        root[key] = entry(value);
+        if (!first) {
+            out.raw(",");
+        }
+        first = false;
+        out.string(key);
+        out.raw(":");
+        writeEntry(out, value);
     }
-    // Text that is not UTF-8 is written with replacement characters rather
-    // than failing every later save.
-    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out.raw("}");
+    return out.take();
 }
 
 bool FileDefaults::ensureFolder() {
