@@ -2,6 +2,7 @@
 
 #include "Shapes.h"
 
+#include <QCache>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -28,9 +29,9 @@ struct Pen {
     }
     // A filled shape whose corners are rounded like the strokes.
     QPainterPath solid(const QPainterPath& p) const {
-        QPainterPath out = stroke(p, 0.6);
-        out.addPath(p);
-        return out.simplified();
+        QPainterPath shape = p;
+        shape.setFillRule(Qt::WindingFill);
+        return stroke(p, 0.6).united(shape);
     }
 };
 
@@ -318,19 +319,49 @@ QPainterPath Symbols::path(const QString& name, qreal size, QFont::Weight weight
 
 void Symbols::paint(QPainter& painter, const QString& name, QPointF centre, qreal size,
                     QFont::Weight weight, const QColor& color) {
-    static QHash<QString, QPainterPath> sized;
-    const QString key = name + '|' + QString::number(int(weight)) + '|' + QString::number(size);
-    auto it = sized.find(key);
-    if (it == sized.end()) {
-        if (sized.size() > 256) {
-            sized.clear();
+    const QTransform device = painter.deviceTransform();
+    const QPointF onDevice = device.map(centre);
+    // At whole-pixel scales without rotation the glyph is one cached image;
+    // other scales (a popping icon) fill the outline.
+    const qreal scale = device.m11();
+    const bool plain = device.m12() == 0 && device.m21() == 0 && device.m22() == scale &&
+                       scale > 0 && std::abs(scale - std::round(scale)) < 1e-6;
+    if (plain) {
+        static QCache<QString, QImage> images(256);
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(name)
+                                .arg(int(weight))
+                                .arg(size)
+                                .arg(color.rgba(), 0, 16)
+                                .arg(scale);
+        QImage* image = images.object(key);
+        if (!image) {
+            const QPainterPath glyph = path(name, size, weight);
+            if (glyph.isEmpty()) {
+                return;
+            }
+            const int side = int(std::ceil(boxSide(size) * scale)) + 2;
+            image = new QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+            image->fill(Qt::transparent);
+            QPainter p(image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(side / 2.0, side / 2.0);
+            p.scale(scale, scale);
+            p.fillPath(glyph, color);
+            p.end();
+            images.insert(key, image);
         }
-        it = sized.insert(key, path(name, size, weight));
+        const QPointF topLeft(std::round(onDevice.x() - image->width() / 2.0),
+                              std::round(onDevice.y() - image->height() / 2.0));
+        // The logical rectangle that lands on whole device pixels.
+        const QPointF logical = device.inverted().map(topLeft);
+        painter.drawImage(QRectF(logical, QSizeF(image->size()) / scale), *image);
+        return;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(centre);
-    painter.fillPath(*it, color);
+    painter.fillPath(path(name, size, weight), color);
     painter.restore();
 }
 
