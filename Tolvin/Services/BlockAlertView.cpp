@@ -24,7 +24,9 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour,
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true); // as many lines as the text needs
+    label->setSizePolicy(policy);
     return label;
 }
 

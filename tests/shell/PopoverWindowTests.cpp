@@ -45,14 +45,17 @@ TEST(PopoverPlacement, UnderTheAnchorAndInsideTheAvailableArea) {
 class PopoverWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X display (run under scripts/with-components)";
+        std::string failure;
+        if (!usePrivateDisplay(&failure)) {
+            GTEST_SKIP() << failure;
         }
         shellTestApp();
         popover = std::make_unique<QtPopover>();
         popover->setBehavior(PopoverBehavior::transient);
         popover->setDelegate(&messages);
-        item.origin = {1800, 0};
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        right = screen.x() + screen.width();
+        item.origin = {double(right - 120), 0};
         item.image.width = 20;
         item.image.height = 15;
     }
@@ -70,6 +73,7 @@ protected:
 
     Messages messages;
     RecordingStatusItem item{24};
+    int right = 0;
     std::unique_ptr<QtPopover> popover;
 };
 
@@ -107,11 +111,11 @@ TEST_F(PopoverWindowTest, ClosesWhenAnotherWindowTakesTheFocusButNotForItsSheet)
 
 TEST_F(PopoverWindowTest, AnAnchorThatMovesMovesTheOpenPopover) {
     open();
-    EXPECT_EQ(popover->window()->pos().x(), 1520); // kept off the right edge
-    item.origin = {1400, 0};
+    EXPECT_EQ(popover->window()->pos().x(), right - 400); // kept off the right edge
+    item.origin = {double(right - 520), 0};
     popover->setPositioningRect(item.markBounds());
-    // Centred under the mark's middle: 1400 + 10 - 200.
-    EXPECT_TRUE(waitUntil([&] { return popover->window()->pos().x() == 1210; }))
+    // Centred under the mark's middle: its x + 10 - 200.
+    EXPECT_TRUE(waitUntil([&] { return popover->window()->pos().x() == right - 710; }))
         << popover->window()->pos().x();
 }
 

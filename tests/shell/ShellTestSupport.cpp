@@ -1,7 +1,10 @@
 #include "ShellTestSupport.h"
 
+#include "tests/linux_x11/PrivateDisplay.h"
+
 #include <QDBusConnectionInterface>
 #include <QThread>
+#include <cstdlib>
 
 namespace tolvin::testing {
 
@@ -11,6 +14,16 @@ QApplication& shellTestApp() {
     static char* argv[] = {name, nullptr};
     static auto* app = new QApplication(argc, argv);
     return *app;
+}
+
+bool usePrivateDisplay(std::string* failure) {
+    if (!std::getenv("DISPLAY")) {
+        *failure = "needs an X server (run under scripts/with-components)";
+        return false;
+    }
+    static auto* display = new PrivateDisplay;
+    *failure = display->failure();
+    return display->ok();
 }
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tolvin::testing {
@@ -21,6 +22,11 @@ namespace tolvin::testing {
 // The process's QApplication, made on first use (tests pick the platform
 // through QT_QPA_PLATFORM).
 QApplication& shellTestApp();
+
+// An X server with openbox of this process's own, so that other tests' windows
+// never take the focus from ours; made once, before the application. False
+// (and the reason) when there is no X server to be had.
+bool usePrivateDisplay(std::string* failure);
 
 // Runs the event loop until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 3000);

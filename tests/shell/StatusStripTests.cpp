@@ -31,8 +31,9 @@ StatusImage solidMark() {
 class StatusStripTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X display (run under scripts/with-components)";
+        std::string failure;
+        if (!usePrivateDisplay(&failure)) {
+            GTEST_SKIP() << failure;
         }
         shellTestApp();
         application = std::make_unique<QtApplication>(appInfo);

@@ -1,0 +1,260 @@
+// The real program as a person meets it: started in an X session with a
+// stored running session, a panel host (or none), a notification server and
+// a blocked application.
+
+#include "Platform/Linux/Core/FileDefaults.h"
+#include "ShellTestSupport.h"
+#include "X11Probe.h"
+#include "tests/linux_desktop/FakeNotificationServer.h"
+
+#include <QDBusArgument>
+#include <QDBusVariant>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace tolvin;
+using namespace tolvin::testing;
+
+namespace {
+
+constexpr const char* kBlockedClass = "TolvinBlocked";
+constexpr double kReferenceOffset = 978307200.0; // 1 January 2001
+
+class WholeApplicationTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        std::string failure;
+        if (!usePrivateDisplay(&failure)) {
+            GTEST_SKIP() << failure;
+        }
+        shellTestApp();
+        probe = std::make_unique<X11Probe>();
+        if (!bus.isRunning() || !probe->isConnected()) {
+            GTEST_SKIP() << "no private bus or no X connection";
+        }
+        hostBus = bus.connect(QStringLiteral("host-%1").arg(GetParam()));
+        if (GetParam()) {
+            watcher = std::make_unique<FakeWatcher>(hostBus);
+            ASSERT_TRUE(watcher->start());
+        }
+        ASSERT_TRUE(hostBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
+                                           &notifications, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(hostBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        for (const char* sub : {"config", "data", "runtime", "home"}) {
+            QDir(root.path()).mkpath(QString::fromLatin1(sub));
+        }
+        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+    }
+
+    void TearDown() override {
+        for (auto* process : {&tolvin, &client}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(2000);
+            }
+        }
+    }
+
+    QProcessEnvironment environment() const {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+    // A session started `elapsed` seconds ago with `remaining` seconds to go.
+    void storeRunningSession(double elapsed, double remaining) {
+        const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0 - kReferenceOffset;
+        const QString json =
+            QStringLiteral(R"({"id":"%1","goal":"Write","duration":%2,"startTime":%3,"endTime":%4,)"
+                           R"("blockedApps":["%5"],"blockedWebsites":["blocked.example"],)"
+                           R"("blockCategories":[],"isActive":true,"isPaused":false,)"
+                           R"("totalPausedTime":0,"pauseCount":0})")
+                .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+                .arg(elapsed + remaining, 0, 'f', 3)
+                .arg(now - elapsed, 0, 'f', 3)
+                .arg(now + remaining, 0, 'f', 3)
+                .arg(QLatin1String(kBlockedClass));
+        const QByteArray bytes = json.toUtf8();
+        const std::string file =
+            FileDefaults::serialize({{"currentSession", Data(bytes.begin(), bytes.end())}});
+        const QString folder = root.filePath(QStringLiteral("config/tolvin"));
+        QDir().mkpath(folder);
+        QFile out(folder + QStringLiteral("/defaults.json"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(file.data(), static_cast<qint64>(file.size()));
+    }
+
+    void startTolvin(QProcess& process) {
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(TOLVIN_PROGRAM), {});
+        ASSERT_TRUE(process.waitForStarted(3000));
+    }
+
+    xcb_window_t startBlockedClient() {
+        client.setProcessEnvironment(environment());
+        client.start(QStringLiteral(TOLVIN_X11_TEST_CLIENT),
+                     {QStringLiteral("--class"),
+                      QStringLiteral("tolvin-blocked,") + QLatin1String(kBlockedClass)});
+        EXPECT_TRUE(client.waitForStarted(3000));
+        QByteArray line;
+        waitUntil([&] {
+            line += client.readAllStandardOutput();
+            return line.contains('\n');
+        });
+        const auto words = QString::fromUtf8(line).trimmed().split(QLatin1Char(' '));
+        return words.size() > 1 ? static_cast<xcb_window_t>(words[1].toUInt()) : 0;
+    }
+
+    QString itemService() const {
+        return watcher && !watcher->registeredServices.isEmpty()
+                   ? watcher->registeredServices.last()
+                   : QString();
+    }
+
+    QVariant itemProperty(const QString& name) {
+        auto call = QDBusMessage::createMethodCall(
+            itemService(), QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        call << QStringLiteral("org.kde.StatusNotifierItem") << name;
+        const auto reply = callAndWait(hostBus, call);
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    // The item shows a countdown: the label with a panel host, else the strip.
+    bool itemShowsCountdown() {
+        static const QRegularExpression clock(QStringLiteral(R"(^\d+:\d\d(:\d\d)?$)"));
+        if (GetParam()) {
+            return !itemService().isEmpty() &&
+                   clock.match(itemProperty(QStringLiteral("XAyatanaLabel")).toString()).hasMatch();
+        }
+        for (auto w : probe->clientsOf(static_cast<std::uint32_t>(tolvin.processId()))) {
+            const QRect frame = probe->geometry(w);
+            if (frame.height() == 24 && frame.width() > 40 && probe->isViewable(w)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::optional<xcb_window_t> tolvinWindowSized(const QSize& size) {
+        for (auto w : probe->clientsOf(static_cast<std::uint32_t>(tolvin.processId()))) {
+            if (probe->geometry(w).size() == size && probe->isViewable(w)) {
+                return w;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<xcb_window_t> alertWindow() {
+        for (auto w : probe->clientsOf(static_cast<std::uint32_t>(tolvin.processId()))) {
+            if (probe->geometry(w).width() == 360 && probe->isViewable(w)) {
+                return w;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void saveScreenshot(const QRect& area, const QString& name) {
+        const QString dir = QString::fromLocal8Bit(std::getenv("TOLVIN_BINARY_DIR")) +
+                            QStringLiteral("/tests/shell/screenshots");
+        QDir().mkpath(dir);
+        probe->grab(area).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    PrivateBus bus;
+    QDBusConnection hostBus{QString()};
+    std::unique_ptr<FakeWatcher> watcher;
+    FakeNotificationServer notifications;
+    std::unique_ptr<X11Probe> probe;
+    QTemporaryDir root;
+    QProcess tolvin;
+    QProcess client;
+};
+
+TEST_P(WholeApplicationTest, ARunningSessionBlocksAlertsReopensAndCompletes) {
+    storeRunningSession(30, 9);
+    startTolvin(tolvin);
+    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000))
+        << "the item shows the countdown at once";
+
+    const xcb_window_t window = startBlockedClient();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 1000))
+        << "the blocked client is hidden within a second";
+    ASSERT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 3000)) << "the alert shows";
+    waitUntil([] { return false; }, 300);
+    const QRect alert = probe->geometry(*alertWindow());
+    saveScreenshot(alert, GetParam() ? QStringLiteral("alert-with-panel-host")
+                                     : QStringLiteral("alert-with-strip"));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(alert.center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(alert.center().y(), screen.center().y(), 1);
+
+    // Starting it again opens the popover of the running one.
+    QProcess second;
+    startTolvin(second);
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return tolvinWindowSized({400, 578}).has_value();
+        },
+        3000))
+        << "the popover opens";
+    EXPECT_EQ(tolvin.state(), QProcess::Running);
+
+    // Time up: the client comes back and the completion notification is sent.
+    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 12000))
+        << "the client is shown again when the session ends";
+    EXPECT_TRUE(waitUntil([&] { return !notifications.received.empty(); }, 3000))
+        << "the completion notification reaches the server";
+    EXPECT_TRUE(waitUntil([&] { return !itemShowsCountdown(); }, 2000));
+}
+
+TEST_P(WholeApplicationTest, AKilledSessionComesBackWithItsBlocks) {
+    storeRunningSession(10, 600);
+    const xcb_window_t window = startBlockedClient();
+    ASSERT_NE(window, 0u);
+    startTolvin(tolvin);
+    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000));
+
+    ::kill(static_cast<pid_t>(tolvin.processId()), SIGKILL);
+    ASSERT_TRUE(tolvin.waitForFinished(3000));
+    probe->restore(window);
+    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 3000));
+    if (watcher) {
+        watcher->registeredServices.clear();
+    }
+
+    startTolvin(tolvin);
+    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 3000))
+        << "the restarted application hides the client again";
+    EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelHost, WholeApplicationTest, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return info.param ? std::string("WithWatcher")
+                                               : std::string("WithoutWatcher");
+                         });
+
+} // namespace
