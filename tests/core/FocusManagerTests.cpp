@@ -119,7 +119,11 @@ TEST_F(FocusManagerTest, StartSetsTimesSavesAppliesBlocksAndStartsTheTick) {
     auto slack = workspace.launch("Slack");
     auto& m = make();
     const double t0 = tp.clock.now();
+    bool announcedBeforeTheChange = false;
+    auto early = m.observeWillChange([&] { announcedBeforeTheChange = !m.currentSession(); });
     m.startSession(plan(1500, {"Slack"}));
+    early.reset();
+    EXPECT_TRUE(announcedBeforeTheChange);
     ASSERT_TRUE(m.currentSession());
     EXPECT_EQ(m.currentSession()->startTime, t0);
     EXPECT_EQ(m.currentSession()->endTime, t0 + 1500);
@@ -306,7 +310,10 @@ TEST_F(FocusManagerTest, BlocksAreTheResolvedItemsAndFollowPauses) {
         apps[name] = workspace.launch(std::string(name));
     }
     auto& m = make();
-    m.startSession(plan(1500, {"Slack"}, {builtIn("Gaming"), builtIn("Messaging")}));
+    FocusSession s = plan(1500, {"Slack"}, {builtIn("Gaming"), builtIn("Messaging")});
+    s.blockedWebsites = {"https://www.example.com/a", "example.com"};
+    m.startSession(s);
+    EXPECT_EQ(tp.runLoop.activeTimerCount(), 3u); // the tick, the app and the browser checks
     for (const auto& [name, app] : apps) {
         EXPECT_EQ(app->hidden, name != "Notes") << name;
         EXPECT_EQ(app->hideCount, name != "Notes" ? 1 : 0) << name;
@@ -317,6 +324,8 @@ TEST_F(FocusManagerTest, BlocksAreTheResolvedItemsAndFollowPauses) {
     EXPECT_EQ(tp.runLoop.activeTimerCount(), 1u); // the tick goes on during a pause
     m.resumeSession();
     EXPECT_TRUE(apps["Discord"]->hidden);
+    EXPECT_EQ(apps["Discord"]->hideCount, 2);
+    EXPECT_EQ(tp.runLoop.activeTimerCount(), 3u);
 }
 
 TEST_F(FocusManagerTest, NothingToBlockStartsNoWatching) {
