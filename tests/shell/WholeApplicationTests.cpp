@@ -5,13 +5,19 @@
 #include "Platform/Linux/Core/FileDefaults.h"
 #include "ShellTestSupport.h"
 #include "X11Probe.h"
+#include "tests/bridge/LoopbackHttpServer.h"
 #include "tests/linux_desktop/FakeNotificationServer.h"
 
 #include <QDBusArgument>
 #include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -20,6 +26,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -58,6 +65,10 @@ protected:
     }
 
     void TearDown() override {
+        if (chromium.state() != QProcess::NotRunning) {
+            ::kill(-static_cast<pid_t>(chromium.processId()), SIGKILL); // its whole group
+            chromium.waitForFinished(3000);
+        }
         for (auto* process : {&tolvin, &client}) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
@@ -178,7 +189,84 @@ protected:
         probe->grab(area).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // Chromium with our extension, its profile where the application registers
+    // the native-messaging host, a blocked site served from loopback.
+    void startChromium(const std::string& address) {
+        QString binary;
+        for (const char* path : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
+            if (::access(path, X_OK) == 0) {
+                binary = QString::fromLatin1(path);
+                break;
+            }
+        }
+        ASSERT_FALSE(binary.isEmpty()) << "chromium is not installed";
+        const QString port = QString::number(http.port());
+        QStringList args{QStringLiteral("--user-data-dir=") + chromiumProfile(),
+                         QStringLiteral("--no-first-run"),
+                         QStringLiteral("--disable-background-networking"),
+                         QStringLiteral("--disable-component-update"),
+                         QStringLiteral("--disable-sync"),
+                         QStringLiteral("--disable-gpu"),
+                         QStringLiteral("--no-default-browser-check"),
+                         QStringLiteral("--password-store=basic"),
+                         QStringLiteral("--remote-debugging-port=0"),
+                         QStringLiteral("--host-resolver-rules=MAP blocked.example 127.0.0.1:") +
+                             port + QStringLiteral(", MAP * ~NOTFOUND"),
+                         QStringLiteral("--load-extension=") + QStringLiteral(TOLVIN_EXTENSION_DIR),
+                         QString::fromStdString(address)};
+        if (::geteuid() == 0) {
+            args << QStringLiteral("--no-sandbox");
+        }
+        auto env = environment();
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+        chromium.setProcessEnvironment(env);
+        chromium.setStandardOutputFile(root.filePath(QStringLiteral("chromium.log")));
+        chromium.setStandardErrorFile(root.filePath(QStringLiteral("chromium.log")));
+        chromium.setChildProcessModifier([] { ::setsid(); });
+        chromium.start(binary, args);
+        ASSERT_TRUE(chromium.waitForStarted(5000));
+    }
+
+    QString chromiumProfile() const { return root.filePath(QStringLiteral("config/chromium")); }
+
+    // The page tabs' addresses, through the browser's debugging port.
+    QStringList tabAddresses() {
+        QFile portFile(chromiumProfile() + QStringLiteral("/DevToolsActivePort"));
+        if (!portFile.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const int port = portFile.readLine().trimmed().toInt();
+        const auto body = httpRequest(port, "GET", "/json/list");
+        QStringList out;
+        for (const auto& target :
+             QJsonDocument::fromJson(QByteArray::fromStdString(body)).array()) {
+            if (target.toObject().value(QStringLiteral("type")).toString() ==
+                QLatin1String("page")) {
+                out << target.toObject().value(QStringLiteral("url")).toString();
+            }
+        }
+        return out;
+    }
+
+    // Our host, started by the browser for our extension.
+    bool hostConnected() const {
+        const QDir proc(QStringLiteral("/proc"));
+        for (const auto& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const pid_t pid = entry.toInt(&number);
+            if (number && ::getpgid(pid) == static_cast<pid_t>(chromium.processId()) &&
+                QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid))
+                    .symLinkTarget()
+                    .endsWith(QStringLiteral("/tolvin-bridge-host"))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     PrivateBus bus;
+    LoopbackHttpServer http;
+    QProcess chromium;
     QDBusConnection hostBus{QString()};
     std::unique_ptr<FakeWatcher> watcher;
     FakeNotificationServer notifications;
@@ -249,6 +337,25 @@ TEST_P(WholeApplicationTest, AKilledSessionComesBackWithItsBlocks) {
     EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 3000))
         << "the restarted application hides the client again";
     EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000));
+}
+
+TEST_P(WholeApplicationTest, ABlockedSiteInChromiumGoesToAboutBlank) {
+    QDir().mkpath(chromiumProfile()); // the browser of this user, where the host is registered
+    storeRunningSession(10, 600);
+    startTolvin(tolvin);
+    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000));
+    startChromium("http://blocked.example/news");
+    ASSERT_TRUE(waitUntil([&] { return hostConnected(); }, 60000))
+        << "Chromium did not start our host";
+    QElapsedTimer connected;
+    connected.start();
+    // One check interval (2 s) and the round trip through the browser.
+    EXPECT_TRUE(waitUntil(
+        [&] { return tabAddresses() == QStringList{QStringLiteral("about:blank")}; }, 2500))
+        << tabAddresses().join(QLatin1Char(' ')).toStdString();
+    std::printf("about:blank %lld ms after the host connected\n",
+                static_cast<long long>(connected.elapsed()));
+    EXPECT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 3000)) << "the alert shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelHost, WholeApplicationTest, ::testing::Values(true, false),
