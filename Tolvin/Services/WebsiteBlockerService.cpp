@@ -4,8 +4,8 @@
 #include "BrowserScripts.h"
 #include "Platform/Log.h"
 #include "Platform/TextServices.h"
-#include "Platform/Utf8.h"
 #include "Platform/Workspace.h"
+#include "Tolvin/Extensions/StringTrimming.h"
 #include "WebAddress.h"
 
 namespace tolvin {
@@ -14,28 +14,6 @@ namespace {
 
 constexpr const char* kLogCategory = "WebsiteBlocker";
 constexpr double kCheckInterval = 2.0;
-
-bool isWhitespaceOrNewline(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-std::string trimmed(const std::string& text) {
-    const std::u32string scalars = utf8::decode(text);
-    std::size_t begin = 0;
-    std::size_t end = scalars.size();
-    while (begin < end && isWhitespaceOrNewline(scalars[begin])) {
-        ++begin;
-    }
-    while (end > begin && isWhitespaceOrNewline(scalars[end - 1])) {
-        --end;
-    }
-    if (begin == 0 && end == scalars.size()) {
-        return text;
-    }
-    return utf8::encode(scalars.substr(begin, end - begin));
-}
 
 std::string lowercased(const Platform& platform, const std::string& text) {
     return platform.text ? platform.text->lowercased(text) : text;
@@ -68,7 +46,7 @@ void WebsiteBlockerService::unblockAll() {
 }
 
 std::string WebsiteBlockerService::normalizeDomain(const std::string& text) {
-    const std::string trimmedText = trimmed(text);
+    const std::string trimmedText = trimmingWhitespaceAndNewlines(text);
     if (trimmedText.empty()) {
         return "";
     }
