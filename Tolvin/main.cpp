@@ -74,7 +74,6 @@ struct LinuxPlatform {
         Platform::install(&platform);
         // Before the session manager exists: a restored session checks the
         // browsers at once.
-        Instrument::registerFonts();
         bridge.listen();
         BridgeInstaller::installForUser(&log);
     }
@@ -109,6 +108,14 @@ struct RunningTolvin {
         app.body();
         layers.application.setDelegate(&app.appDelegate());
         layers.application.finishLaunching();
+        // The interface faces once the item is on screen: the panel's text
+        // does not use them, and loading them takes as long as the rest.
+        if (auto* item = layers.statusBar.lastItem()) {
+            QObject::connect(item, &LinuxStatusItem::presented, item, [] {
+                static const bool registered = Instrument::registerFonts() > 0;
+                (void)registered;
+            });
+        }
     }
     ~RunningTolvin() { BlockAlertPresenting::setShared(nullptr); }
 

@@ -1,7 +1,8 @@
 // Whole-process figures of the running application beside a bare Qt Widgets
 // program, medians of several runs: start until the status item is
 // registered (or its strip shown) against start until the bare window shows,
-// resident memory at rest, the CPU of a running session with its countdown,
+// resident memory at rest, the CPU of a running session with its countdown
+// and a connected browser,
 // and the wake-ups of an idle application.
 // Usage: tolvin_shell_bench <tolvin> <bare window> [runs] [cpu seconds]
 
@@ -13,11 +14,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -105,7 +108,8 @@ public:
     }
 
     Run tolvin(bool withWatcher, double sessionSeconds = 0, double cpuWindow = 0,
-               double* cpuPercent = nullptr, double* wakeUpsPerSecond = nullptr) {
+               double* cpuPercent = nullptr, double* wakeUpsPerSecond = nullptr,
+               bool withBrowser = false) {
         PrivateBus bus;
         QTemporaryDir root;
         auto host = bus.connect(QStringLiteral("bench-host-%1").arg(++m_runs));
@@ -116,6 +120,11 @@ public:
         }
         if (sessionSeconds > 0) {
             storeSession(root.path(), sessionSeconds);
+        }
+        // The browser of this user: the program registers its host there.
+        const QString profile = root.filePath(QStringLiteral("config/chromium"));
+        if (withBrowser) {
+            QDir().mkpath(profile);
         }
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
@@ -140,6 +149,10 @@ public:
         if (shown) {
             run.startMs = clock.nsecsElapsed() / 1e6;
         }
+        QProcess browser;
+        if (withBrowser && !startBrowser(browser, env, profile)) {
+            std::fputs("the browser did not connect; its figure is left out\n", stderr);
+        }
         if (cpuWindow > 0) {
             waitUntil([] { return false; }, 2000);
             const double cpu0 = cpuSeconds(process.processId());
@@ -157,10 +170,59 @@ public:
             }
         }
         rest(process, run);
+        if (browser.state() != QProcess::NotRunning) {
+            ::kill(-static_cast<pid_t>(browser.processId()), SIGKILL);
+            browser.waitForFinished(3000);
+        }
         return run;
     }
 
 private:
+    // Chromium with our extension, until it started our host.
+    static bool startBrowser(QProcess& browser, QProcessEnvironment env, const QString& profile) {
+        const QString binary = QStringLiteral("/usr/lib/chromium/chromium");
+        if (::access(binary.toLocal8Bit().constData(), X_OK) != 0) {
+            return false;
+        }
+        QStringList args{QStringLiteral("--user-data-dir=") + profile,
+                         QStringLiteral("--no-first-run"),
+                         QStringLiteral("--disable-background-networking"),
+                         QStringLiteral("--disable-component-update"),
+                         QStringLiteral("--disable-sync"),
+                         QStringLiteral("--disable-gpu"),
+                         QStringLiteral("--no-default-browser-check"),
+                         QStringLiteral("--password-store=basic"),
+                         QStringLiteral("--load-extension=") + QStringLiteral(TOLVIN_EXTENSION_DIR),
+                         QStringLiteral("about:blank")};
+        if (::geteuid() == 0) {
+            args << QStringLiteral("--no-sandbox");
+        }
+        browser.setProcessEnvironment(env);
+        browser.setStandardOutputFile(QProcess::nullDevice());
+        browser.setStandardErrorFile(QProcess::nullDevice());
+        browser.setChildProcessModifier([] { ::setsid(); });
+        browser.start(binary, args);
+        if (!browser.waitForStarted(5000)) {
+            return false;
+        }
+        const auto group = static_cast<pid_t>(browser.processId());
+        return waitUntil(
+            [group] {
+                const QDir proc(QStringLiteral("/proc"));
+                for (const auto& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    const pid_t pid = entry.toInt();
+                    if (pid > 0 && ::getpgid(pid) == group &&
+                        QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid))
+                            .symLinkTarget()
+                            .endsWith(QStringLiteral("/tolvin-bridge-host"))) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            60000);
+    }
+
     void rest(QProcess& process, Run& run) {
         waitUntil([] { return false; }, 2000);
         run.rssMb = statusField(process.processId(), "VmRSS:") / 1024.0;
@@ -226,7 +288,7 @@ int main(int argc, char** argv) {
     }
     double busyCpu = 0;
     double busyWake = 0;
-    harness.tolvin(true, 3600, cpuWindow, &busyCpu, &busyWake);
+    harness.tolvin(true, 3600, cpuWindow, &busyCpu, &busyWake, true);
     double idleCpu = 0;
     double idleWake = 0;
     harness.tolvin(true, 0, std::min(cpuWindow, 20.0), &idleCpu, &idleWake);
@@ -244,8 +306,8 @@ int main(int argc, char** argv) {
                 "(%.2fx)\n",
                 bareM, median(sniRss), median(sniRss) / bareM, median(stripRss),
                 median(stripRss) / bareM);
-    std::printf("running session, countdown on: CPU %.3f %% of one core over %.0f s, %.1f "
-                "wake-ups/s\n",
+    std::printf("running session, countdown on, one connected browser: CPU %.3f %% of one core "
+                "over %.0f s, %.1f wake-ups/s\n",
                 busyCpu, cpuWindow, busyWake);
     std::printf("idle, popover closed, no session: CPU %.3f %%, %.1f wake-ups/s (the tick: 1/s)\n",
                 idleCpu, idleWake);
