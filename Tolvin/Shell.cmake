@@ -39,21 +39,13 @@ add_custom_command(OUTPUT ${tolvin_icon_files}
   COMMENT "Drawing the application icon")
 add_custom_target(tolvin_icons ALL DEPENDS ${tolvin_icon_files})
 
-set(TOLVIN_DESKTOP_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/tolvin)
-if(TOLVIN_DESKTOP_EXEC MATCHES "[] \t\"'\\\\$`<>~|&;*?#()[]")
-  # An Exec argument with reserved characters is quoted, each backslash doubled.
-  string(REPLACE "\\" "\\\\\\\\" tolvin_exec_escaped "${TOLVIN_DESKTOP_EXEC}")
-  string(REPLACE "\"" "\\\\\"" tolvin_exec_escaped "${tolvin_exec_escaped}")
-  string(REPLACE "$" "\\\\$" tolvin_exec_escaped "${tolvin_exec_escaped}")
-  string(REPLACE "`" "\\\\`" tolvin_exec_escaped "${tolvin_exec_escaped}")
-  set(TOLVIN_DESKTOP_EXEC "\"${tolvin_exec_escaped}\"")
-endif()
-configure_file(Resources/Desktop/org.tolvin.Tolvin.desktop.in
-  ${PROJECT_BINARY_DIR}/Tolvin/org.tolvin.Tolvin.desktop @ONLY)
-
 install(TARGETS tolvin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_BINARY_DIR}/Tolvin/org.tolvin.Tolvin.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(CODE "
+  set(TOLVIN_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/Resources/Desktop/org.tolvin.Tolvin.desktop.in\")
+  set(TOLVIN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(TOLVIN_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(TOLVIN_DESKTOP_WORK \"${PROJECT_BINARY_DIR}/Tolvin\")")
+install(SCRIPT Resources/Desktop/InstallDesktopEntry.cmake)
 install(FILES ${tolvin_icon_dir}/org.tolvin.Tolvin.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(side IN LISTS tolvin_icon_sizes)
