@@ -19,6 +19,19 @@ StatusStripWindow::StatusStripWindow(double thickness, QFont labelFont)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Tolvin"));
     setFixedHeight(static_cast<int>(m_thickness));
+    // Stays in the primary screen's corner when the screens change.
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        placeOnScreen();
+    });
+    watchScreen(QGuiApplication::primaryScreen());
+}
+
+void StatusStripWindow::watchScreen(QScreen* screen) {
+    if (screen) {
+        connect(screen, &QScreen::geometryChanged, this, &StatusStripWindow::placeOnScreen,
+                Qt::UniqueConnection);
+    }
 }
 
 QColor StatusStripWindow::background() {

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QScreen;
+
 namespace tolvin {
 
 // Stands in for the panel's status area when no panel hosts status notifier
@@ -47,6 +49,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void watchScreen(QScreen* screen);
+
     double m_thickness;
     QFont m_font;
     Look m_look;
