@@ -8,22 +8,15 @@
 namespace tolvin {
 
 BlockAlertPanel::BlockAlertPanel()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Tolvin"));
 }
 
 void BlockAlertPanel::makeKeyAndOrderFront() {
     show();
     raise();
-}
-
-void BlockAlertPanel::acceptFocus() {
-    if (auto* window = windowHandle(); window && (window->flags() & Qt::WindowDoesNotAcceptFocus)) {
-        window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-    }
+    activateWindow();
 }
 
 void BlockAlertPanel::keyPressEvent(QKeyEvent* event) {
@@ -34,17 +27,6 @@ void BlockAlertPanel::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void BlockAlertPanel::enterEvent(QEnterEvent* event) {
-    acceptFocus();
-    QWidget::enterEvent(event);
-}
-
-void BlockAlertPanel::mousePressEvent(QMouseEvent* event) {
-    acceptFocus();
-    activateWindow();
-    QWidget::mousePressEvent(event);
 }
 
 void BlockAlertPanel::showEvent(QShowEvent* event) {

@@ -5,8 +5,8 @@
 
 namespace tolvin {
 
-// The alert's window: borderless, floating on every desktop, and it leaves
-// the focus with the application in use until the pointer comes over it.
+// The alert's window: borderless, floating on every desktop; it takes the
+// keyboard so Return and Escape answer it at once.
 class BlockAlertPanel : public QWidget {
 public:
     BlockAlertPanel();
@@ -18,12 +18,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-
-private:
-    void acceptFocus();
 };
 
 } // namespace tolvin

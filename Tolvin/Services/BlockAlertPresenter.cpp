@@ -1,5 +1,7 @@
 #include "BlockAlertPresenter.h"
 
+#include "Platform/Application.h"
+#include "Platform/Platform.h"
 #include "Tolvin/Services/BlockAlertPanel.h"
 #include "Tolvin/Services/BlockAlertView.h"
 #include "Tolvin/Views/Theme/InterfaceSound.h"
@@ -82,7 +84,9 @@ void BlockAlertPresenter::presentBlocked(const std::string& name, BlockTarget ty
     m_screen = screenUnderCursor();
     m_screenStored = m_screen != nullptr;
     recenter();
-    // Floats in front without taking the focus from the application in use.
+    if (auto* application = Platform::current().application) {
+        application->activate(true);
+    }
     panel->makeKeyAndOrderFront();
     InterfaceSound::play(InterfaceSound::Sound::blocked, false);
 }

@@ -121,12 +121,15 @@ TEST_F(BlockAlertTest, TheAlertIsSilentUnlessTheBlockSoundIsOn) {
     EXPECT_EQ(engine.startCount, 1);
 }
 
-TEST_F(BlockAlertTest, TheAlertFloatsWithoutTakingTheFocus) {
+TEST_F(BlockAlertTest, TheApplicationComesToTheFrontAndTheAlertTakesTheKeyboard) {
+    const int before = application.activateCount;
     presenter.presentBlocked("Slack", BlockTarget::App);
+    EXPECT_EQ(application.activateCount, before + 1);
     const auto flags = presenter.panel()->windowFlags();
     EXPECT_TRUE(flags & Qt::FramelessWindowHint);
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_FALSE(flags & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_FALSE(presenter.panel()->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 } // namespace
