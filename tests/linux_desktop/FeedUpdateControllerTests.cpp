@@ -14,7 +14,8 @@ namespace {
 
 using testing::pumpUntil;
 
-// Answers every request with one canned HTTP response, then closes.
+// Answers every request with one canned HTTP response, then closes; a response
+// without a length is left running on, so the client must stop reading by itself.
 class FeedServer {
 public:
     FeedServer() {
@@ -30,7 +31,11 @@ public:
                     m_requestText.clear();
                     ++requests;
                     socket->write(response);
-                    socket->disconnectFromHost();
+                    // Closing would end a body without a length, and a close that
+                    // races Qt's read makes it send the request once more.
+                    if (m_closeAfterResponse) {
+                        socket->disconnectFromHost();
+                    }
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
@@ -47,6 +52,7 @@ public:
             response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         }
         response += "\r\n" + body;
+        m_closeAfterResponse = withLength;
     }
 
     QByteArray response;
@@ -55,6 +61,7 @@ public:
 private:
     QTcpServer m_server;
     QByteArray m_requestText;
+    bool m_closeAfterResponse = true;
 };
 
 QByteArray feedOf(const char* version) {

@@ -10,7 +10,8 @@ namespace tolvin::testing {
 QCoreApplication& qtApplication();
 
 // Runs the event loop until `done` holds or `seconds` passed; returns done().
-bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0);
+// Generous: under a loaded parallel run a first request can take seconds.
+bool pumpUntil(const std::function<bool()>& done, double seconds = 30.0);
 
 // Runs the event loop for a while.
 void pumpFor(double seconds);

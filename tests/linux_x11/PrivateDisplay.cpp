@@ -94,7 +94,7 @@ PrivateDisplay::PrivateDisplay() {
     }
     std::string number;
     pollfd pfd{fds[0], POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
         if (::poll(&pfd, 1, 100) > 0) {
             char buffer[32];
@@ -117,7 +117,7 @@ PrivateDisplay::PrivateDisplay() {
         m_failure = "openbox cannot be started";
         return;
     }
-    for (int i = 0; i < 40 && !m_ok; ++i) {
+    for (int i = 0; i < 60 && !m_ok; ++i) {
         m_ok = windowManagerRuns();
     }
     if (!m_ok) {

@@ -47,7 +47,7 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
 
 TestClient::TestClient(const QStringList& arguments) {
     m_process.start(QStringLiteral(TOLVIN_X11_TEST_CLIENT), arguments);
-    if (!m_process.waitForStarted(5000)) {
+    if (!m_process.waitForStarted(30000)) {
         return;
     }
     std::istringstream ready(readLine());
@@ -72,7 +72,7 @@ int TestClient::pid() const {
 
 std::string TestClient::readLine() {
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(5000)) {
+        if (!m_process.waitForReadyRead(30000)) {
             return {};
         }
     }
@@ -91,7 +91,7 @@ std::string TestClient::command(const std::string& line) {
 void TestClient::kill() {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(30000);
     }
 }
 
@@ -139,6 +139,10 @@ std::uint32_t DisplayProbe::activeWindow() {
 
 std::vector<std::uint32_t> DisplayProbe::stacking() {
     return d->values(d->root, d->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+}
+
+std::vector<std::uint32_t> DisplayProbe::clientList() {
+    return d->values(d->root, d->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
 }
 
 void DisplayProbe::iconify(std::uint32_t window) {

@@ -16,8 +16,10 @@ namespace tolvin::testing {
 // Returns the reason when there is no display to test against.
 std::string ensureDisplay();
 
-// Runs the Qt event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
+// Runs the Qt event loop until the condition holds or the time is up. The
+// deadline is generous: it only runs out when something is wrong, and a
+// loaded machine may take seconds to map a window.
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 30000);
 
 // One run of the test client program.
 class TestClient {
@@ -45,6 +47,7 @@ public:
     bool isIconic(std::uint32_t window);
     std::uint32_t activeWindow();
     std::vector<std::uint32_t> stacking();
+    std::vector<std::uint32_t> clientList();
     void iconify(std::uint32_t window);
 
 private:

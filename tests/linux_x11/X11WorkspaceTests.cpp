@@ -103,9 +103,11 @@ TEST_F(X11WorkspaceTest, ClientsRunningBeforeTheWorkspaceAreListedWithoutAnnounc
     TestClient alpha({"--class", "alpha,AlphaClass", "--windows", "2"});
     ASSERT_TRUE(alpha.started());
     DisplayProbe probe;
+    // The workspace reads the client list, which openbox may update after the stacking.
     ASSERT_TRUE(waitUntil([&] {
-        const auto s = probe.stacking();
-        return std::find(s.begin(), s.end(), alpha.windows().back()) != s.end();
+        const auto s = probe.clientList();
+        return std::all_of(alpha.windows().begin(), alpha.windows().end(),
+                           [&](auto w) { return std::find(s.begin(), s.end(), w) != s.end(); });
     }));
     makeWorkspace();
     const auto app = running(alpha.pid());
@@ -124,7 +126,13 @@ TEST_F(X11WorkspaceTest, UnhideRestoresExactlyTheWindowsItHidAndGivesTheFocusBac
     ASSERT_TRUE(app);
     const auto& w = alpha.windows();
     DisplayProbe probe;
-    ASSERT_TRUE(waitUntil([&] { return probe.isIconic(w[0]) && probe.stacking().size() >= 3; }));
+    // All three managed: windows of clients from earlier tests may still be listed.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = probe.stacking();
+        return probe.isIconic(w[0]) && std::all_of(w.begin(), w.end(), [&](auto id) {
+                   return std::find(s.begin(), s.end(), id) != s.end();
+               });
+    }));
     EXPECT_TRUE(waitUntil([&] { return !app->isHidden(); }));
 
     TestClient beta({"--class", "beta,BetaClass"});
@@ -144,11 +152,12 @@ TEST_F(X11WorkspaceTest, UnhideRestoresExactlyTheWindowsItHidAndGivesTheFocusBac
 
     EXPECT_TRUE(app->hide());
     ASSERT_TRUE(waitUntil([&] { return app->isHidden(); }));
-    EXPECT_TRUE(probe.isIconic(w[1]) && probe.isIconic(w[2]));
+    // openbox marks a window _NET_WM_STATE_HIDDEN a moment before its WM_STATE follows.
+    EXPECT_TRUE(waitUntil([&] { return probe.isIconic(w[1]) && probe.isIconic(w[2]); }));
 
     EXPECT_TRUE(app->unhide());
     ASSERT_TRUE(waitUntil([&] { return !probe.isIconic(w[1]) && !probe.isIconic(w[2]); }));
-    EXPECT_FALSE(app->isHidden());
+    EXPECT_TRUE(waitUntil([&] { return !app->isHidden(); }));
     EXPECT_TRUE(probe.isIconic(w[0])) << "a window the user iconified stays iconified";
     EXPECT_EQ(stackingOf(), before);
     EXPECT_TRUE(waitUntil([&] { return probe.activeWindow() == beta.windows()[0]; }))
@@ -257,7 +266,7 @@ TEST_F(X11WorkspaceTest, PanelAndDesktopWindowsAreNotPartOfTheApplication) {
     }));
     EXPECT_TRUE(app->hide());
     EXPECT_TRUE(waitUntil([&] { return app->isHidden(); }));
-    EXPECT_TRUE(probe.isIconic(panel.windows()[0]));
+    EXPECT_TRUE(waitUntil([&] { return probe.isIconic(panel.windows()[0]); }));
     EXPECT_FALSE(probe.isIconic(dock));
     // A process with only a desktop window is no application.
     ASSERT_TRUE(waitUntil([&] {
