@@ -73,12 +73,12 @@ bool JsonPullReader::beginObject() {
     return push();
 }
 
-bool JsonPullReader::nextMember(std::string& key) {
+bool JsonPullReader::nextItem(char closer) {
     if (m_failed || m_first.empty()) {
         return fail();
     }
     skipSpace();
-    if (m_pos < m_text.size() && m_text[m_pos] == '}') {
+    if (m_pos < m_text.size() && m_text[m_pos] == closer) {
         ++m_pos;
         m_first.pop_back();
         return false;
@@ -91,6 +91,13 @@ bool JsonPullReader::nextMember(std::string& key) {
         skipSpace();
     }
     m_first.back() = false;
+    return true;
+}
+
+bool JsonPullReader::nextMember(std::string& key) {
+    if (!nextItem('}')) {
+        return false;
+    }
     if (!readString(key)) {
         return fail();
     }
@@ -111,24 +118,7 @@ bool JsonPullReader::beginArray() {
 }
 
 bool JsonPullReader::nextElement() {
-    if (m_failed || m_first.empty()) {
-        return fail();
-    }
-    skipSpace();
-    if (m_pos < m_text.size() && m_text[m_pos] == ']') {
-        ++m_pos;
-        m_first.pop_back();
-        return false;
-    }
-    if (!m_first.back()) {
-        if (m_pos >= m_text.size() || m_text[m_pos] != ',') {
-            return fail();
-        }
-        ++m_pos;
-        skipSpace();
-    }
-    m_first.back() = false;
-    return true;
+    return nextItem(']');
 }
 
 bool JsonPullReader::hex4(std::uint32_t& out) {

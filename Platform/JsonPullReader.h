@@ -48,6 +48,9 @@ public:
     static constexpr std::size_t kMaximumDepth = 128;
 
 private:
+    // Steps past the separator before the next item; false at the closer
+    // (consumed) or on a fault.
+    bool nextItem(char closer);
     bool fail();
     void skipSpace();
     bool literal(std::string_view word);
