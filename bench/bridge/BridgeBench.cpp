@@ -13,6 +13,7 @@
 #include "Platform/Testing/TestPlatform.h"
 #include "Tolvin/Services/BrowserScripts.h"
 #include "Tolvin/Services/WebsiteBlockerService.h"
+#include "tests/bridge/ChromiumCommand.h"
 #include "tests/bridge/LoopbackHttpServer.h"
 #include "tests/linux_desktop/QtTestApplication.h"
 #include "tests/linux_x11/PrivateDisplay.h"
@@ -153,20 +154,13 @@ struct ChromiumSession {
             return false;
         }
         const std::string port = std::to_string(http.port());
-        args = {"/usr/lib/chromium/chromium",
-                "--user-data-dir=" + profile.path().toStdString(),
-                "--no-first-run",
-                "--disable-background-networking",
-                "--disable-component-update",
-                "--disable-sync",
-                "--disable-gpu",
-                "--no-default-browser-check",
-                "--password-store=basic",
-                "--remote-debugging-port=0",
-                "--host-resolver-rules=MAP *.example 127.0.0.1:" + port + ", MAP * ~NOTFOUND"};
-        if (::geteuid() == 0) {
-            args.push_back("--no-sandbox");
+        args = {tolvin::testing::chromiumBinary()};
+        for (auto& arg : tolvin::testing::chromiumTestArguments(profile.path().toStdString())) {
+            args.push_back(std::move(arg));
         }
+        args.push_back("--remote-debugging-port=0");
+        args.push_back("--host-resolver-rules=MAP *.example 127.0.0.1:" + port +
+                       ", MAP * ~NOTFOUND");
         env = {"DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString(),
                "HOME=" + home.path().toStdString(),
                "XDG_RUNTIME_DIR=" + runtime.path().toStdString(), "PATH=/usr/bin:/bin"};

@@ -7,6 +7,7 @@
 // Usage: tolvin_shell_bench <tolvin> <bare window> [runs] [cpu seconds]
 
 #include "Platform/Linux/Core/FileDefaults.h"
+#include "tests/bridge/ChromiumCommand.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/shell/X11Probe.h"
 
@@ -30,6 +31,15 @@ using namespace tolvin;
 using namespace tolvin::testing;
 
 namespace {
+
+// Our test Chromium's arguments as Qt strings.
+QStringList chromiumArguments(const QString& profile) {
+    QStringList args;
+    for (const auto& arg : tolvin::testing::chromiumTestArguments(profile.toStdString())) {
+        args << QString::fromStdString(arg);
+    }
+    return args;
+}
 
 double median(std::vector<double> values) {
     if (values.empty()) {
@@ -184,19 +194,9 @@ private:
         if (::access(binary.toLocal8Bit().constData(), X_OK) != 0) {
             return false;
         }
-        QStringList args{QStringLiteral("--user-data-dir=") + profile,
-                         QStringLiteral("--no-first-run"),
-                         QStringLiteral("--disable-background-networking"),
-                         QStringLiteral("--disable-component-update"),
-                         QStringLiteral("--disable-sync"),
-                         QStringLiteral("--disable-gpu"),
-                         QStringLiteral("--no-default-browser-check"),
-                         QStringLiteral("--password-store=basic"),
-                         QStringLiteral("--load-extension=") + QStringLiteral(TOLVIN_EXTENSION_DIR),
-                         QStringLiteral("about:blank")};
-        if (::geteuid() == 0) {
-            args << QStringLiteral("--no-sandbox");
-        }
+        QStringList args = chromiumArguments(profile);
+        args << QStringLiteral("--load-extension=") + QStringLiteral(TOLVIN_EXTENSION_DIR)
+             << QStringLiteral("about:blank");
         browser.setProcessEnvironment(env);
         browser.setStandardOutputFile(QProcess::nullDevice());
         browser.setStandardErrorFile(QProcess::nullDevice());

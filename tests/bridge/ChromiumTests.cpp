@@ -1,6 +1,7 @@
 // The bridge end to end: Debian's Chromium with our extension and host, the
 // real website blocker, script interpreter and X11 workspace.
 
+#include "ChromiumCommand.h"
 #include "LoopbackHttpServer.h"
 #include "Platform/Linux/Bridge/BridgeConnection.h"
 #include "Platform/Linux/Bridge/BridgeInstaller.h"
@@ -80,15 +81,6 @@ private:
     pid_t m_pid = -1;
 };
 
-std::string chromiumBinary() {
-    for (const char* path : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
-        if (::access(path, X_OK) == 0) {
-            return path;
-        }
-    }
-    return {};
-}
-
 std::vector<pid_t> childrenRunning(pid_t parent, const std::string& executable) {
     std::vector<pid_t> found;
     DIR* proc = ::opendir("/proc");
@@ -125,7 +117,7 @@ class ChromiumBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tolvin::testing::qtApplication();
-        const std::string binary = chromiumBinary();
+        const std::string binary = tolvin::testing::chromiumBinary();
         TOLVIN_REQUIRE_COMPONENT(!binary.empty(), "chromium is not installed");
         display = std::make_unique<tolvin::testing::PrivateDisplay>();
         TOLVIN_REQUIRE_COMPONENT(display->ok(), display->failure());
@@ -143,22 +135,14 @@ protected:
                                                    TOLVIN_TEST_BRIDGE_HOST, &test.log));
 
         const std::string port = std::to_string(http.port());
-        baseArgs = {binary,
-                    "--user-data-dir=" + profile.path().toStdString(),
-                    "--no-first-run",
-                    "--disable-background-networking",
-                    "--disable-component-update",
-                    "--disable-sync",
-                    "--disable-gpu",
-                    "--no-default-browser-check",
-                    "--password-store=basic",
-                    "--remote-debugging-port=0",
-                    "--host-resolver-rules=MAP blocked.example 127.0.0.1:" + port +
-                        ", MAP www.blocked.example 127.0.0.1:" + port +
-                        ", MAP allowed.example 127.0.0.1:" + port + ", MAP * ~NOTFOUND"};
-        if (::geteuid() == 0) {
-            baseArgs.push_back("--no-sandbox");
+        baseArgs = {binary};
+        for (auto& arg : tolvin::testing::chromiumTestArguments(profile.path().toStdString())) {
+            baseArgs.push_back(std::move(arg));
         }
+        baseArgs.push_back("--remote-debugging-port=0");
+        baseArgs.push_back("--host-resolver-rules=MAP blocked.example 127.0.0.1:" + port +
+                           ", MAP www.blocked.example 127.0.0.1:" + port +
+                           ", MAP allowed.example 127.0.0.1:" + port + ", MAP * ~NOTFOUND");
         environment = {"DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString(),
                        "HOME=" + config.path().toStdString(),
                        "XDG_CONFIG_HOME=" + config.path().toStdString() + "/config",

@@ -5,6 +5,7 @@
 #include "Platform/Linux/Core/FileDefaults.h"
 #include "ShellTestSupport.h"
 #include "X11Probe.h"
+#include "tests/bridge/ChromiumCommand.h"
 #include "tests/bridge/LoopbackHttpServer.h"
 #include "tests/linux_desktop/FakeNotificationServer.h"
 
@@ -32,6 +33,15 @@ using namespace tolvin;
 using namespace tolvin::testing;
 
 namespace {
+
+// Our test Chromium's arguments as Qt strings.
+QStringList chromiumArguments(const QString& profile) {
+    QStringList args;
+    for (const auto& arg : tolvin::testing::chromiumTestArguments(profile.toStdString())) {
+        args << QString::fromStdString(arg);
+    }
+    return args;
+}
 
 constexpr const char* kBlockedClass = "TolvinBlocked";
 constexpr double kReferenceOffset = 978307200.0; // 1 January 2001
@@ -192,31 +202,15 @@ protected:
     // Chromium with our extension, its profile where the application registers
     // the native-messaging host, a blocked site served from loopback.
     void startChromium(const std::string& address) {
-        QString binary;
-        for (const char* path : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
-            if (::access(path, X_OK) == 0) {
-                binary = QString::fromLatin1(path);
-                break;
-            }
-        }
+        const QString binary = QString::fromStdString(tolvin::testing::chromiumBinary());
         ASSERT_FALSE(binary.isEmpty()) << "chromium is not installed";
         const QString port = QString::number(http.port());
-        QStringList args{QStringLiteral("--user-data-dir=") + chromiumProfile(),
-                         QStringLiteral("--no-first-run"),
-                         QStringLiteral("--disable-background-networking"),
-                         QStringLiteral("--disable-component-update"),
-                         QStringLiteral("--disable-sync"),
-                         QStringLiteral("--disable-gpu"),
-                         QStringLiteral("--no-default-browser-check"),
-                         QStringLiteral("--password-store=basic"),
-                         QStringLiteral("--remote-debugging-port=0"),
-                         QStringLiteral("--host-resolver-rules=MAP blocked.example 127.0.0.1:") +
-                             port + QStringLiteral(", MAP * ~NOTFOUND"),
-                         QStringLiteral("--load-extension=") + QStringLiteral(TOLVIN_EXTENSION_DIR),
-                         QString::fromStdString(address)};
-        if (::geteuid() == 0) {
-            args << QStringLiteral("--no-sandbox");
-        }
+        QStringList args = chromiumArguments(chromiumProfile());
+        args << QStringLiteral("--remote-debugging-port=0")
+             << QStringLiteral("--host-resolver-rules=MAP blocked.example 127.0.0.1:") + port +
+                    QStringLiteral(", MAP * ~NOTFOUND")
+             << QStringLiteral("--load-extension=") + QStringLiteral(TOLVIN_EXTENSION_DIR)
+             << QString::fromStdString(address);
         auto env = environment();
         env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
         chromium.setProcessEnvironment(env);
