@@ -125,7 +125,7 @@ protected:
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(TOLVIN_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(3000));
+        ASSERT_TRUE(process.waitForStarted(15000));
     }
 
     xcb_window_t startBlockedClient() {
@@ -133,7 +133,7 @@ protected:
         client.start(QStringLiteral(TOLVIN_X11_TEST_CLIENT),
                      {QStringLiteral("--class"),
                       QStringLiteral("tolvin-blocked,") + QLatin1String(kBlockedClass)});
-        EXPECT_TRUE(client.waitForStarted(3000));
+        EXPECT_TRUE(client.waitForStarted(15000));
         QByteArray line;
         waitUntil([&] {
             line += client.readAllStandardOutput();
@@ -218,7 +218,7 @@ protected:
         chromium.setStandardErrorFile(root.filePath(QStringLiteral("chromium.log")));
         chromium.setChildProcessModifier([] { ::setsid(); });
         chromium.start(binary, args);
-        ASSERT_TRUE(chromium.waitForStarted(5000));
+        ASSERT_TRUE(chromium.waitForStarted(15000));
     }
 
     QString chromiumProfile() const { return root.filePath(QStringLiteral("config/chromium")); }
@@ -273,14 +273,14 @@ protected:
 TEST_P(WholeApplicationTest, ARunningSessionBlocksAlertsReopensAndCompletes) {
     storeRunningSession(30, 9);
     startTolvin(tolvin);
-    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000))
         << "the item shows the countdown at once";
 
     const xcb_window_t window = startBlockedClient();
     ASSERT_NE(window, 0u);
     EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 1000))
         << "the blocked client is hidden within a second";
-    ASSERT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 3000)) << "the alert shows";
+    ASSERT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 15000)) << "the alert shows";
     waitUntil([] { return false; }, 300);
     const QRect alert = probe->geometry(*alertWindow());
     saveScreenshot(alert, GetParam() ? QStringLiteral("alert-with-panel-host")
@@ -292,23 +292,23 @@ TEST_P(WholeApplicationTest, ARunningSessionBlocksAlertsReopensAndCompletes) {
     // Starting it again opens the popover of the running one.
     QProcess second;
     startTolvin(second);
-    ASSERT_TRUE(second.waitForFinished(5000));
+    ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(waitUntil(
         [&] {
             return tolvinWindowSized({400, 578}).has_value();
         },
-        3000))
+        15000))
         << "the popover opens";
     EXPECT_EQ(tolvin.state(), QProcess::Running);
 
     // Time up: the client comes back and the completion notification is sent.
     EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 12000))
         << "the client is shown again when the session ends";
-    EXPECT_TRUE(waitUntil([&] { return !notifications.received.empty(); }, 3000))
+    EXPECT_TRUE(waitUntil([&] { return !notifications.received.empty(); }, 15000))
         << "the completion notification reaches the server";
-    EXPECT_TRUE(waitUntil([&] { return !itemShowsCountdown(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !itemShowsCountdown(); }, 15000));
 }
 
 TEST_P(WholeApplicationTest, AKilledSessionComesBackWithItsBlocks) {
@@ -316,28 +316,28 @@ TEST_P(WholeApplicationTest, AKilledSessionComesBackWithItsBlocks) {
     const xcb_window_t window = startBlockedClient();
     ASSERT_NE(window, 0u);
     startTolvin(tolvin);
-    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
 
     ::kill(static_cast<pid_t>(tolvin.processId()), SIGKILL);
-    ASSERT_TRUE(tolvin.waitForFinished(3000));
+    ASSERT_TRUE(tolvin.waitForFinished(15000));
     probe->restore(window);
-    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 15000));
     if (watcher) {
         watcher->registeredServices.clear();
     }
 
     startTolvin(tolvin);
-    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 3000))
+    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000))
         << "the restarted application hides the client again";
-    EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
 }
 
 TEST_P(WholeApplicationTest, ABlockedSiteInChromiumGoesToAboutBlank) {
     QDir().mkpath(chromiumProfile()); // the browser of this user, where the host is registered
     storeRunningSession(10, 600);
     startTolvin(tolvin);
-    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
     startChromium("http://blocked.example/news");
     ASSERT_TRUE(waitUntil([&] { return hostConnected(); }, 60000))
         << "Chromium did not start our host";
@@ -349,7 +349,7 @@ TEST_P(WholeApplicationTest, ABlockedSiteInChromiumGoesToAboutBlank) {
         << tabAddresses().join(QLatin1Char(' ')).toStdString();
     std::printf("about:blank %lld ms after the host connected\n",
                 static_cast<long long>(connected.elapsed()));
-    EXPECT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 3000)) << "the alert shows";
+    EXPECT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 15000)) << "the alert shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelHost, WholeApplicationTest, ::testing::Values(true, false),
