@@ -8,6 +8,16 @@
 
 namespace tolvin::testing {
 
+StatusImage solidMark() {
+    StatusImage image;
+    image.width = 20;
+    image.height = 15;
+    image.render = [](int w, int h) {
+        return std::vector<std::uint8_t>(static_cast<std::size_t>(w * h), 255);
+    };
+    return image;
+}
+
 QApplication& shellTestApp() {
     static int argc = 1;
     static char name[] = "tolvin-shell-tests";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/StatusItem.h"
+
 #include <QApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -18,6 +20,9 @@
 #include <vector>
 
 namespace tolvin::testing {
+
+// A mark image of the menu-bar size filled everywhere (coverage 255).
+StatusImage solidMark();
 
 // The process's QApplication, made on first use (tests pick the platform
 // through QT_QPA_PLATFORM).

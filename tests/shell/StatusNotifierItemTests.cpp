@@ -22,17 +22,6 @@ namespace {
 
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 
-// A filled square: coverage 255 everywhere.
-StatusImage solidMark() {
-    StatusImage image;
-    image.width = 20;
-    image.height = 15;
-    image.render = [](int w, int h) {
-        return std::vector<std::uint8_t>(static_cast<std::size_t>(w * h), 255);
-    };
-    return image;
-}
-
 class StatusNotifierItemTest : public ::testing::Test {
 protected:
     void SetUp() override {

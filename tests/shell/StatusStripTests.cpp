@@ -18,16 +18,6 @@ using namespace tolvin::testing;
 
 namespace {
 
-StatusImage solidMark() {
-    StatusImage image;
-    image.width = 20;
-    image.height = 15;
-    image.render = [](int w, int h) {
-        return std::vector<std::uint8_t>(static_cast<std::size_t>(w * h), 255);
-    };
-    return image;
-}
-
 class StatusStripTest : public ::testing::Test {
 protected:
     void SetUp() override {
