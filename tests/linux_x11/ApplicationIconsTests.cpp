@@ -16,16 +16,12 @@ using testing::TestClient;
 using testing::waitUntil;
 using testing::XdgTree;
 
-class ApplicationIconsTest : public ::testing::Test {
+class ApplicationIconsTest : public testing::DisplayTest {
 protected:
-    static void SetUpTestSuite() { skipReason() = testing::ensureDisplay(); }
-    static std::string& skipReason() {
-        static std::string reason;
-        return reason;
-    }
     void SetUp() override {
-        if (!skipReason().empty()) {
-            GTEST_SKIP() << skipReason();
+        DisplayTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         workspace = std::make_unique<X11Workspace>();
         icons = std::make_unique<ApplicationIcons>(folders, workspace.get());

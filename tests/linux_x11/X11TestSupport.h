@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,23 @@ namespace tolvin::testing {
 // The Qt application and the private display, made once per test program.
 // Returns the reason when there is no display to test against.
 std::string ensureDisplay();
+
+// A fixture whose tests run against the private display, or skip with the
+// reason it could not start. The display comes up before any test points the
+// XDG variables elsewhere: openbox needs its theme.
+class DisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { skipReason() = ensureDisplay(); }
+    static std::string& skipReason() {
+        static std::string reason;
+        return reason;
+    }
+    void SetUp() override {
+        if (!skipReason().empty()) {
+            GTEST_SKIP() << skipReason();
+        }
+    }
+};
 
 // Runs the Qt event loop until the condition holds or the time is up. The
 // deadline is generous: it only runs out when something is wrong, and a

@@ -16,18 +16,12 @@ using testing::DisplayProbe;
 using testing::TestClient;
 using testing::waitUntil;
 
-class X11WorkspaceTest : public ::testing::Test {
+class X11WorkspaceTest : public testing::DisplayTest {
 protected:
-    // Before any fixture points the XDG variables elsewhere: openbox needs its theme.
-    static void SetUpTestSuite() { skipReason() = testing::ensureDisplay(); }
-    static std::string& skipReason() {
-        static std::string reason;
-        return reason;
-    }
-
     void SetUp() override {
-        if (!skipReason().empty()) {
-            GTEST_SKIP() << skipReason();
+        DisplayTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         xdg.write(xdg.usr(), "alpha.desktop",
                   testing::XdgTree::app("Alpha App", "StartupWMClass=AlphaClass\n"));
