@@ -7,12 +7,6 @@
 #include <utility>
 #include <vector>
 
-// Qt defines `emit` and `slots` as keyword macros; this header must parse after Qt's.
-#pragma push_macro("emit")
-#pragma push_macro("slots")
-#undef emit
-#undef slots
-
 namespace tolvin {
 
 // Ends its subscription when destroyed or reset. Move-only.
@@ -45,7 +39,7 @@ private:
 };
 
 // A list of observers. Safe against observers that subscribe or unsubscribe
-// (or destroy the signal's owner's subscriptions) while it emits; a signal that
+// (or destroy the signal's owner's subscriptions) while it notifies; a signal that
 // outlives or is outlived by its subscriptions is fine either way.
 template <typename... Args> class Signal {
 public:
@@ -57,21 +51,21 @@ public:
 
     [[nodiscard]] Subscription subscribe(Handler handler) {
         const auto id = ++m_state->nextId;
-        m_state->slots.push_back({id, std::make_shared<Handler>(std::move(handler))});
+        m_state->handlers.push_back({id, std::make_shared<Handler>(std::move(handler))});
         std::weak_ptr<State> weak = m_state;
         return Subscription([weak, id] {
             if (auto state = weak.lock()) {
-                std::erase_if(state->slots, [id](const Slot& s) { return s.id == id; });
+                std::erase_if(state->handlers, [id](const Slot& s) { return s.id == id; });
             }
         });
     }
 
-    void emit(Args... args) const {
+    void notify(Args... args) const {
         auto state = m_state;
-        const auto snapshot = state->slots;
+        const auto snapshot = state->handlers;
         for (const auto& slot : snapshot) {
             const bool stillSubscribed =
-                std::any_of(state->slots.begin(), state->slots.end(),
+                std::any_of(state->handlers.begin(), state->handlers.end(),
                             [&](const Slot& s) { return s.id == slot.id; });
             if (stillSubscribed) {
                 (*slot.handler)(args...);
@@ -79,7 +73,7 @@ public:
         }
     }
 
-    std::size_t subscriberCount() const { return m_state->slots.size(); }
+    std::size_t subscriberCount() const { return m_state->handlers.size(); }
 
 private:
     struct Slot {
@@ -87,7 +81,7 @@ private:
         std::shared_ptr<Handler> handler;
     };
     struct State {
-        std::vector<Slot> slots;
+        std::vector<Slot> handlers;
         std::uint64_t nextId = 0;
     };
     std::shared_ptr<State> m_state;
@@ -103,13 +97,10 @@ public:
     }
 
 protected:
-    void announceWillChange() const { m_willChange.emit(); }
+    void announceWillChange() const { m_willChange.notify(); }
 
 private:
     Signal<> m_willChange;
 };
 
 } // namespace tolvin
-
-#pragma pop_macro("slots")
-#pragma pop_macro("emit")

@@ -13,12 +13,9 @@ add_library(tolvin_shell STATIC
   Services/BlockAlertPresenter.cpp
   Services/BlockAlertView.cpp)
 target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_linux)
-# Signal<>::emit of the layers clashes with Qt's keyword macro.
-target_compile_definitions(tolvin_shell PRIVATE QT_NO_KEYWORDS)
 
 add_executable(tolvin main.cpp)
 target_link_libraries(tolvin PRIVATE tolvin_options tolvin_shell tolvin_linux_files)
-target_compile_definitions(tolvin PRIVATE QT_NO_KEYWORDS)
 set_target_properties(tolvin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Tolvin)
 # The browsers start the host; the program registers it from beside itself or the build tree.
 add_dependencies(tolvin tolvin-bridge-host)

@@ -145,7 +145,7 @@ void FakeAudioEngine::check(Operation operation) {
 
 void FakeAudioEngine::triggerConfigurationChange() {
     m_running = false;
-    m_configurationChanged.emit();
+    m_configurationChanged.notify();
 }
 
 std::vector<float> FakeAudioEngine::render(std::size_t frames) {

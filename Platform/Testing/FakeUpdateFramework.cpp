@@ -36,7 +36,7 @@ std::unique_ptr<UpdateController> FakeUpdateFramework::startController(const std
 
 void FakeUpdateFramework::setCanCheckForUpdates(bool value) {
     state->canCheckForUpdates = value;
-    state->canCheckChanged.emit(value);
+    state->canCheckChanged.notify(value);
 }
 
 } // namespace tolvin::testing

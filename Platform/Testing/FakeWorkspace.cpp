@@ -12,7 +12,7 @@ std::shared_ptr<FakeApplication> FakeWorkspace::launch(std::optional<std::string
                                                  std::move(name), std::move(options.bundleId));
     app->hidden = options.hidden;
     m_running.push_back(app);
-    m_launched.emit(app);
+    m_launched.notify(app);
     return app;
 }
 
@@ -28,7 +28,7 @@ void FakeWorkspace::setFrontmost(const std::shared_ptr<FakeApplication>& app) {
 
 void FakeWorkspace::activate(const std::shared_ptr<FakeApplication>& app) {
     setFrontmost(app);
-    m_activated.emit(app);
+    m_activated.notify(app);
 }
 
 void FakeWorkspace::bringToFrontSilently(const std::shared_ptr<FakeApplication>& app) {

@@ -32,7 +32,7 @@ public:
     void bringToFrontSilently(const std::shared_ptr<FakeApplication>& app);
     void quit(const std::shared_ptr<FakeApplication>& app);
     // Sends an announcement naming no application.
-    void announceEmptyActivation() { m_activated.emit(nullptr); }
+    void announceEmptyActivation() { m_activated.notify(nullptr); }
 
     std::vector<RunningApplicationPtr> runningApplications() const override;
     RunningApplicationPtr frontmostApplication() const override;

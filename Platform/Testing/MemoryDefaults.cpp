@@ -51,7 +51,7 @@ int MemoryDefaults::writeCount(const std::string& key) const {
 void MemoryDefaults::changed(const std::string& key) {
     if (auto it = m_observers.find(key); it != m_observers.end()) {
         auto signal = it->second;
-        signal->emit();
+        signal->notify();
     }
 }
 

@@ -27,7 +27,7 @@ public:
     void setDelegate(ApplicationDelegate* delegate) override { m_delegate = delegate; }
     void setCommandsAfterAppInfo(std::vector<MenuItem> items) override {
         commands = std::move(items);
-        m_menuChanged.emit();
+        m_menuChanged.notify();
     }
     void setSettingsScene(std::function<void()> open) override { openSettings = std::move(open); }
     std::vector<MenuItem> applicationMenu() const override {

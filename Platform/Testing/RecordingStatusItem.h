@@ -64,7 +64,7 @@ public:
     }
     void moveWindow(Point to) {
         origin = to;
-        m_moved.emit();
+        m_moved.notify();
     }
 
     std::vector<double> lengthWrites;

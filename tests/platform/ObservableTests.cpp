@@ -12,9 +12,9 @@ TEST(Signal, SubscriptionEndsWithItsToken) {
     int total = 0;
     {
         auto sub = signal.subscribe([&](int v) { total += v; });
-        signal.emit(2);
+        signal.notify(2);
     }
-    signal.emit(5);
+    signal.notify(5);
     EXPECT_EQ(total, 2);
     EXPECT_EQ(signal.subscriberCount(), 0u);
 }
@@ -25,7 +25,7 @@ TEST(Signal, HandlerMayEndAnotherSubscriptionWhileEmitting) {
     Subscription second;
     auto first = signal.subscribe([&] { second.reset(); });
     second = signal.subscribe([&] { ++secondCalls; });
-    signal.emit();
+    signal.notify();
     EXPECT_EQ(secondCalls, 0);
 }
 

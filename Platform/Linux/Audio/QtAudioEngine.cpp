@@ -11,8 +11,6 @@
 #include <QThread>
 #include <algorithm>
 
-// Signal::emit below, not Qt's keyword.
-#undef emit
 
 namespace tolvin {
 
@@ -182,7 +180,7 @@ void QtAudioEngine::outputsChanged() {
     }
     m_defaultOutput = current;
     stop();
-    m_configurationChanged.emit();
+    m_configurationChanged.notify();
 }
 
 } // namespace tolvin

@@ -515,7 +515,7 @@ Subscription FileDefaults::observe(const std::string& key, std::function<void()>
 void FileDefaults::changed(const std::string& key) {
     if (auto it = m_observers.find(key); it != m_observers.end()) {
         auto signal = it->second;
-        signal->emit();
+        signal->notify();
     }
 }
 

@@ -13,8 +13,6 @@
 #include <QNetworkRequest>
 #include <QPushButton>
 
-// Signal::emit, not Qt's keyword.
-#undef emit
 
 namespace tolvin {
 
@@ -96,7 +94,7 @@ void FeedUpdateController::checkIfDue() {
 void FeedUpdateController::setChecking(bool checking) {
     if (m_checking != checking) {
         m_checking = checking;
-        m_canCheckChanged.emit(!checking);
+        m_canCheckChanged.notify(!checking);
     }
 }
 

@@ -138,7 +138,7 @@ void LinuxStatusItem::useStrip(bool strip) {
         QtApplication::markPassive(m_strip.get());
         m_strip->onClick = [this] { runAction(); };
         m_strip->onContextMenu = [this] { m_application.popUpMenu(QCursor::pos()); };
-        m_strip->onMoved = [this] { m_moved.emit(); };
+        m_strip->onMoved = [this] { m_moved.notify(); };
     }
     m_stripInUse = strip;
     if (m_strip) {

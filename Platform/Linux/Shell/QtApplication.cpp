@@ -57,12 +57,12 @@ void QtApplication::activate(bool) {
 
 void QtApplication::setCommandsAfterAppInfo(std::vector<MenuItem> items) {
     m_commands = std::move(items);
-    m_menuChanged.emit();
+    m_menuChanged.notify();
 }
 
 void QtApplication::setSettingsScene(std::function<void()> openSettings) {
     m_openSettings = std::move(openSettings);
-    m_menuChanged.emit();
+    m_menuChanged.notify();
 }
 
 std::vector<MenuItem> QtApplication::applicationMenu() const {

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <string_view>
 
-// Qt's "emit" keyword would swallow Signal::emit.
-#undef emit
 
 namespace tolvin {
 
@@ -65,13 +63,13 @@ void X11Workspace::processEvents() {
     // A handler may destroy the workspace; stop announcing if it does.
     QPointer<X11Workspace> self(this);
     for (const auto& app : changes.launched) {
-        m_didLaunch.emit(app);
+        m_didLaunch.notify(app);
         if (!self) {
             return;
         }
     }
     for (const auto& app : changes.activated) {
-        m_didActivate.emit(app);
+        m_didActivate.notify(app);
         if (!self) {
             return;
         }

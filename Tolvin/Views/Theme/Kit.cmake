@@ -18,6 +18,7 @@ add_library(tolvin_views STATIC
   ${CMAKE_CURRENT_LIST_DIR}/KeyPressFeedback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListCard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListCardTitle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelObservation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PaintEffects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SectionLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shapes.cpp
@@ -26,4 +27,3 @@ add_library(tolvin_views STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SymbolView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Transition.cpp)
 target_link_libraries(tolvin_views PUBLIC tolvin_core tolvin_platform Qt6::Widgets)
-target_compile_definitions(tolvin_views PUBLIC QT_NO_KEYWORDS)
