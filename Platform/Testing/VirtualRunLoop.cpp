@@ -50,7 +50,9 @@ TimerHandle VirtualRunLoop::after(double delay, std::function<void()> block) {
     return std::make_shared<Handle>(entry);
 }
 
-void VirtualRunLoop::post(std::function<void()> block) { m_posted.push_back(std::move(block)); }
+void VirtualRunLoop::post(std::function<void()> block) {
+    m_posted.push_back(std::move(block));
+}
 
 void VirtualRunLoop::runPending() {
     while (!m_posted.empty()) {
@@ -105,8 +107,8 @@ void VirtualRunLoop::advance(double seconds) {
 }
 
 std::size_t VirtualRunLoop::activeTimerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_entries.begin(), m_entries.end(), [](const auto& e) { return e->valid; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->valid; }));
 }
 
 } // namespace tolvin::testing

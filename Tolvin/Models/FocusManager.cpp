@@ -10,7 +10,7 @@
 #include "Platform/TextServices.h"
 #include "Tolvin/Extensions/StringTrimming.h"
 #include "Tolvin/Extensions/TimeIntervalFormatting.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 #include "Platform/Platform.h"
 #include "Tolvin/Services/BlockAlertPanel.h"
 #include "Tolvin/Services/BlockAlertView.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 // domains, on the scripted browser double. A check is one 2-second tick.
 
 #include "Platform/Testing/FakeWorkspace.h"
-#include "Platform/Testing/RecordingBlockAlerts.h"
 #include "Platform/Testing/ScriptedBrowsers.h"
 #include "Platform/Testing/TestPlatform.h"
 #include "Tolvin/Services/WebsiteBlockerService.h"
+#include "tests/services/RecordingBlockAlerts.h"
 
 #include <benchmark/benchmark.h>
 

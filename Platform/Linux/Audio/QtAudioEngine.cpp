@@ -11,7 +11,6 @@
 #include <QThread>
 #include <algorithm>
 
-
 namespace tolvin {
 
 namespace {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string_view>
 
-
 namespace tolvin {
 
 namespace {
