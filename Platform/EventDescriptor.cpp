@@ -80,7 +80,7 @@ std::int32_t EventDescriptor::int32Value() const {
     case typeSInt16:
     case typeSInt32:
     case typeSInt64:
-        // Two's-complement truncation, as a 64-to-32-bit descriptor coercion does.
+        // Two's-complement truncation: the low 32 bits.
         return static_cast<std::int32_t>(
             static_cast<std::uint32_t>(static_cast<std::uint64_t>(m_integer) & 0xffffffffu));
     case typeUnicodeText: {

@@ -12,7 +12,7 @@ namespace tolvin {
 
 // Compact JSON text written straight from the records, keys in the order given.
 // A value JSON cannot hold (a non-finite number, text that is not UTF-8) makes
-// the whole result fail, as the platform's encoder does.
+// the whole result fail: nothing half-written is ever stored.
 class JsonWriter {
 public:
     JsonWriter& beginObject();
