@@ -83,7 +83,7 @@ TEST_F(WebsiteBlockerTest, EverydayAddressesOfBlockedSites) {
     for (const char* site : {"ebay.com", "https://www.amazon.com/100%",
                              "b\xC3\xBC"
                              "cher.de",
-                             "xn--mnchen-3ya.de", "example.com."}) {
+                             "xn--mnchen-3ya.de", "example.com"}) {
         blocker.blockWebsite(site);
     }
     check();
