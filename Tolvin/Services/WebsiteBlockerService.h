@@ -6,6 +6,7 @@
 #include "ActiveTab.h"
 #include "Browser.h"
 #include "Platform/AppleScript.h"
+#include "Platform/LifetimeGuard.h"
 #include "Platform/Platform.h"
 #include "Platform/RunLoop.h"
 
@@ -59,8 +60,8 @@ private:
     TimerHandle monitoringTimer;
     std::map<std::string, std::unique_ptr<AppleScript>> compiledScripts;
     std::map<std::string, TabSet> flaggedTabs;
-    // The timer's block holds this weakly.
-    std::shared_ptr<WebsiteBlockerService*> m_self;
+    // Last: the check timer's block does nothing once the blocker is going.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin
