@@ -30,6 +30,15 @@ public:
 
     // The website-identity rule (uses Platform::current() for lower case).
     static std::string normalizeDomain(const std::string& text);
+    // The form in which a normalised domain meets the hosts browsers report:
+    // ASCII ("bücher.de" gives "xn--bcher-kva.de"), without a final root dot;
+    // the domain itself when it is no host name. Two sites are the same site
+    // when their forms are equal.
+    static std::string asciiDomain(const std::string& domain);
+    // A domain as it is shown to the user: international names in Unicode
+    // ("xn--bcher-kva.de" gives "bücher.de"); the domain itself when it is no
+    // international name.
+    static std::string displayDomain(const std::string& domain);
 
 private:
     using TabSet = std::unordered_set<ActiveTab, ActiveTabHash>;
@@ -45,6 +54,7 @@ private:
     const std::string* matchingDomain(const std::string& lowercasedHost) const;
 
     Platform& m_platform;
+    // The blocked domains in their ASCII form (asciiDomain).
     std::unordered_set<std::string> blockedWebsites;
     TimerHandle monitoringTimer;
     std::map<std::string, std::unique_ptr<AppleScript>> compiledScripts;
