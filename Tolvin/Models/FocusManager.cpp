@@ -204,6 +204,16 @@ void FocusManager::updateSession() {
         resumeSession();
         return;
     }
+    // The wall clock was set back past the pause's start: the pause counts from
+    // now, or it would hold the blocks off for as long as the clock went back.
+    if (m_currentSession->isPaused && m_currentSession->pausedAt &&
+        t < *m_currentSession->pausedAt) {
+        FocusSession s = *m_currentSession;
+        s.pausedAt = t;
+        setCurrentSession(s);
+        saveCurrentSession();
+        return;
+    }
     announceWillChange();
 }
 
