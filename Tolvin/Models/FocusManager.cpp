@@ -135,9 +135,9 @@ void FocusManager::stopSession() {
         record.focusedTime = record.elapsedFocusTime(t);
         record.isActive = false;
         record.endTime = t;
-        auto history = m_sessionHistory;
-        history.push_back(std::move(record));
-        setSessionHistory(std::move(history));
+        // Appended in place: a copy of a long history would cost as much as its save.
+        announceWillChange();
+        m_sessionHistory.push_back(std::move(record));
         saveHistory();
     }
     setCurrentSession(std::nullopt);
