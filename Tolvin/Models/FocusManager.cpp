@@ -25,15 +25,14 @@ constexpr std::int64_t kPauseBudget = 2;
 FocusManager::FocusManager(Platform& platform)
     : m_platform(platform), m_sessionDefaults(platform.defaults), m_appBlocker(platform),
       m_websiteBlocker(platform), m_unreadablePresets(kSavedPresetsKey, kLogCategory),
-      m_unreadableHistory(kSessionHistoryKey, kLogCategory),
-      m_self(std::make_shared<FocusManager*>(this)) {
+      m_unreadableHistory(kSessionHistoryKey, kLogCategory) {
     requestNotificationPermission();
     loadSavedData();
 }
 
 FocusManager::~FocusManager() {
     stopTimer();
-    m_self.reset();
+    m_lifetime.end();
 }
 
 double FocusManager::now() const {
@@ -165,17 +164,9 @@ void FocusManager::startTimer() {
         return;
     }
     RunLoop* runLoop = m_platform.runLoop;
-    std::weak_ptr<FocusManager*> weak = m_self;
-    m_timer = runLoop->scheduleRepeating(1.0, [runLoop, weak] {
-        if (weak.expired()) {
-            return;
-        }
-        runLoop->post([weak] {
-            if (auto self = weak.lock()) {
-                (*self)->updateSession();
-            }
-        });
-    });
+    m_timer = runLoop->scheduleRepeating(1.0, m_lifetime.guarded([this, runLoop] {
+        runLoop->post(m_lifetime.guarded([this] { updateSession(); }));
+    }));
 }
 
 void FocusManager::stopTimer() {

@@ -3,6 +3,7 @@
 // Public surface used by the session manager and the app picker. The private
 // members are the app blocker's own.
 
+#include "Platform/LifetimeGuard.h"
 #include "Platform/Observable.h"
 #include "Platform/Platform.h"
 #include "Platform/RunLoop.h"
@@ -55,8 +56,8 @@ private:
     AppSet hiddenApps;
     Subscription m_launchObservation;
     Subscription m_activateObservation;
-    // The timer's block holds this weakly.
-    std::shared_ptr<AppBlockerService*> m_self;
+    // Last: the check timer's block does nothing once the blocker is going.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin

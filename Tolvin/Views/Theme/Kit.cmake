@@ -10,6 +10,7 @@ add_library(tolvin_views STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Feedback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FieldBackground.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Glow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GlowLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeadShake.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Instrument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyButton.cpp
