@@ -91,7 +91,7 @@ struct LinuxPlatform {
     NullHaptics haptics;
     X11Workspace workspace;
     XdgApplicationFolders folders;
-    QtAudioEngine audioEngine;
+    QtAudioEngine audioEngine{&log};
     WavFileReader audioFiles;
     QtTextServices text;
     QtApplication application;
