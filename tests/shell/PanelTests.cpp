@@ -8,8 +8,8 @@
 #include "Platform/Linux/Shell/StatusStripWindow.h"
 #include "Platform/Testing/FixedAppInfo.h"
 #include "RealPanel.h"
-#include "Tolvin/MenuBarMark.h"
 #include "ShellTestSupport.h"
+#include "Tolvin/MenuBarMark.h"
 #include "X11Probe.h"
 
 #include <QDir>
@@ -119,8 +119,8 @@ protected:
         // No pointer over the panel: hosts light up the item under it.
         xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("500")});
         // The previous test's panel has let go of its edge.
-        ASSERT_TRUE(waitUntil([&] { return probe->workArea().value_or(QRect()).top() == 0; },
-                              10000));
+        ASSERT_TRUE(
+            waitUntil([&] { return probe->workArea().value_or(QRect()).top() == 0; }, 10000));
     }
 
     void TearDown() override {
@@ -242,8 +242,8 @@ TEST_P(PanelMenuTest, TheItemsMenuWorksInThePanel) {
     waitUntil([] { return false; }, 300);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     probe->grab(QRect(screen.width() - 400, 0, 400, 200))
-        .save(screenshotFolder() + QStringLiteral("/menu-%1.png")
-                                       .arg(QLatin1String(kindName(param.kind))));
+        .save(screenshotFolder() +
+              QStringLiteral("/menu-%1.png").arg(QLatin1String(kindName(param.kind))));
     if (param.quit) {
         xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
         EXPECT_TRUE(tolvin.waitForFinished(15000)) << "Quit Tolvin did not quit";
@@ -272,9 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, PanelMenuTest,
                                            MenuCase{RealPanel::Kind::lxqt, true},
                                            MenuCase{RealPanel::Kind::lxqt, false}),
                          [](const auto& info) {
-                             return std::string(info.param.kind == RealPanel::Kind::xfce
-                                                    ? "xfce"
-                                                    : "lxqt") +
+                             return std::string(info.param.kind == RealPanel::Kind::xfce ? "xfce"
+                                                                                         : "lxqt") +
                                     (info.param.quit ? "Quit" : "Settings");
                          });
 
@@ -302,8 +301,7 @@ TEST_P(MarkContrastTest, TheMarkReadsOnThePanel) {
     takeBaseline();
     FixedAppInfo appInfo;
     if (param.icons) {
-        appInfo.resourceRoot =
-            std::string(std::getenv("TOLVIN_BINARY_DIR")) + "/share/tolvin";
+        appInfo.resourceRoot = std::string(std::getenv("TOLVIN_BINARY_DIR")) + "/share/tolvin";
     }
     QtApplication application(appInfo);
     auto appBus = bus.connect(QStringLiteral("app"));
@@ -378,8 +376,8 @@ TEST_P(StripBesidePanelTest, TheStripKeepsClearOfThePanel) {
         << "strip at " << strip->geometry().x() << "," << strip->geometry().y()
         << ", work area from " << area.x() << "," << area.y();
     probe->grab(QRect(screen.width() - 200, 0, 200, area.top() + 30))
-        .save(screenshotFolder() + QStringLiteral("/strip-beside-%1.png")
-                                       .arg(QLatin1String(kindName(GetParam()))));
+        .save(screenshotFolder() +
+              QStringLiteral("/strip-beside-%1.png").arg(QLatin1String(kindName(GetParam()))));
 
     // The panel leaves: the strip goes back to the corner.
     panel->stop();

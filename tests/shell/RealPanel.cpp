@@ -138,16 +138,26 @@ bool RealPanel::start(QString* failure) {
         break;
     case Kind::trayer:
         program = QStringLiteral("trayer");
-        arguments = {QStringLiteral("--edge"),         QStringLiteral("top"),
-                     QStringLiteral("--align"),        QStringLiteral("right"),
-                     QStringLiteral("--widthtype"),    QStringLiteral("pixel"),
-                     QStringLiteral("--width"),        QStringLiteral("120"),
-                     QStringLiteral("--heighttype"),   QStringLiteral("pixel"),
-                     QStringLiteral("--height"),       QStringLiteral("28"),
-                     QStringLiteral("--SetDockType"),  QStringLiteral("true"),
-                     QStringLiteral("--SetPartialStrut"), QStringLiteral("true"),
-                     QStringLiteral("--transparent"),  QStringLiteral("false"),
-                     QStringLiteral("--tint"),         QStringLiteral("0x333333")};
+        arguments = {QStringLiteral("--edge"),
+                     QStringLiteral("top"),
+                     QStringLiteral("--align"),
+                     QStringLiteral("right"),
+                     QStringLiteral("--widthtype"),
+                     QStringLiteral("pixel"),
+                     QStringLiteral("--width"),
+                     QStringLiteral("120"),
+                     QStringLiteral("--heighttype"),
+                     QStringLiteral("pixel"),
+                     QStringLiteral("--height"),
+                     QStringLiteral("28"),
+                     QStringLiteral("--SetDockType"),
+                     QStringLiteral("true"),
+                     QStringLiteral("--SetPartialStrut"),
+                     QStringLiteral("true"),
+                     QStringLiteral("--transparent"),
+                     QStringLiteral("false"),
+                     QStringLiteral("--tint"),
+                     QStringLiteral("0x333333")};
         break;
     }
     auto bus = QDBusConnection::connectToBus(m_bus, QStringLiteral("panel-probe"));
@@ -164,9 +174,8 @@ bool RealPanel::start(QString* failure) {
         [&] {
             const auto area = probe.workArea();
             const bool reserved = area && area->top() > 0;
-            const bool watching =
-                !tray || bus.interface()->isServiceRegistered(
-                             QStringLiteral("org.kde.StatusNotifierWatcher"));
+            const bool watching = !tray || bus.interface()->isServiceRegistered(
+                                               QStringLiteral("org.kde.StatusNotifierWatcher"));
             return (reserved && watching) || m_panel.state() == QProcess::NotRunning;
         },
         30000);

@@ -193,8 +193,8 @@ std::vector<xcb_window_t> X11Probe::popups() {
     }
     const auto* children = xcb_query_tree_children(tree);
     for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-        auto* a = xcb_get_window_attributes_reply(
-            m_c, xcb_get_window_attributes(m_c, children[i]), nullptr);
+        auto* a = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]),
+                                                  nullptr);
         if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE) {
             out.push_back(children[i]);
         }

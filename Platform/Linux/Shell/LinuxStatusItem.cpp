@@ -26,7 +26,7 @@ LinuxStatusItem::LinuxStatusItem(double length, double thickness, QDBusConnectio
         m_application.popUpMenu(at.isNull() ? QCursor::pos() : at);
     };
     if (const auto icon = m_application.appInfo().resourcePath("tolvin-status-light-symbolic",
-                                                                "svg", "StatusIcons")) {
+                                                               "svg", "StatusIcons")) {
         m_notifier->setIconThemePath(QFileInfo(QString::fromStdString(*icon)).absolutePath());
     }
     connect(m_notifier.get(), &StatusNotifierItem::registrationChanged, this,

@@ -102,8 +102,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuRemovedProperti
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument,
-                                DBusMenuRemovedProperties& removed) {
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuRemovedProperties& removed) {
     argument.beginStructure();
     argument >> removed.id >> removed.names;
     argument.endStructure();

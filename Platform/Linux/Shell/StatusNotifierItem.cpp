@@ -85,8 +85,7 @@ double StatusNotifierItem::quantisedAlpha(double alpha) {
 }
 
 QColor StatusNotifierItem::markColour() const {
-    const bool light =
-        m_scheme && m_scheme->scheme() == DesktopColourScheme::Scheme::light;
+    const bool light = m_scheme && m_scheme->scheme() == DesktopColourScheme::Scheme::light;
     return light ? kDarkMark : kLightMark;
 }
 
@@ -224,7 +223,8 @@ void StatusNotifierItem::askForHost() {
     auto call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kWatcherService), QString::fromLatin1(kWatcherPath),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    call << QString::fromLatin1(kWatcherService) << QStringLiteral("IsStatusNotifierHostRegistered");
+    call << QString::fromLatin1(kWatcherService)
+         << QStringLiteral("IsStatusNotifierHostRegistered");
     auto* watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
     connect(watch, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         QDBusPendingReply<QDBusVariant> reply = *w;

@@ -32,8 +32,8 @@ void StatusStripWindow::watchScreen(QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, &StatusStripWindow::placeOnScreen,
                 Qt::UniqueConnection);
         // The work area changes when a panel comes, goes or resizes.
-        connect(screen, &QScreen::availableGeometryChanged, this,
-                &StatusStripWindow::placeOnScreen, Qt::UniqueConnection);
+        connect(screen, &QScreen::availableGeometryChanged, this, &StatusStripWindow::placeOnScreen,
+                Qt::UniqueConnection);
     }
 }
 
