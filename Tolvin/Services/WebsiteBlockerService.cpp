@@ -29,8 +29,7 @@ void dropRootDot(std::string& host) {
 
 } // namespace
 
-WebsiteBlockerService::WebsiteBlockerService(Platform& platform)
-    : m_platform(platform), m_self(std::make_shared<WebsiteBlockerService*>(this)) {}
+WebsiteBlockerService::WebsiteBlockerService(Platform& platform) : m_platform(platform) {}
 
 WebsiteBlockerService::~WebsiteBlockerService() {
     if (monitoringTimer) {
@@ -87,12 +86,8 @@ void WebsiteBlockerService::updateMonitoring() {
         if (monitoringTimer || !m_platform.runLoop) {
             return;
         }
-        std::weak_ptr<WebsiteBlockerService*> weak = m_self;
-        monitoringTimer = m_platform.runLoop->scheduleRepeating(kCheckInterval, [weak] {
-            if (auto self = weak.lock()) {
-                (*self)->checkAllBrowsers();
-            }
-        });
+        monitoringTimer = m_platform.runLoop->scheduleRepeating(
+            kCheckInterval, m_lifetime.guarded([this] { checkAllBrowsers(); }));
         return;
     }
     if (monitoringTimer) {

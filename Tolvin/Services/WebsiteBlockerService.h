@@ -1,11 +1,9 @@
 #pragma once
 
-// Public surface used by the session manager and the category store. The
-// private members are the website blocker's own.
-
 #include "ActiveTab.h"
 #include "Browser.h"
 #include "Platform/AppleScript.h"
+#include "Platform/LifetimeGuard.h"
 #include "Platform/Platform.h"
 #include "Platform/RunLoop.h"
 
@@ -18,6 +16,8 @@
 
 namespace tolvin {
 
+// While websites are blocked, checks the running supported browsers every two
+// seconds and points their front tabs on a blocked site at "about:blank".
 class WebsiteBlockerService {
 public:
     explicit WebsiteBlockerService(Platform& platform);
@@ -59,8 +59,8 @@ private:
     TimerHandle monitoringTimer;
     std::map<std::string, std::unique_ptr<AppleScript>> compiledScripts;
     std::map<std::string, TabSet> flaggedTabs;
-    // The timer's block holds this weakly.
-    std::shared_ptr<WebsiteBlockerService*> m_self;
+    // Last: the check timer's block does nothing once the blocker is going.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin
