@@ -134,9 +134,9 @@ void FocusManager::stopSession() {
         record.focusedTime = record.elapsedFocusTime(t);
         record.isActive = false;
         record.endTime = t;
-        auto history = m_sessionHistory;
-        history.push_back(std::move(record));
-        setSessionHistory(std::move(history));
+        // Appended in place: a copy of a long history would cost as much as its save.
+        announceWillChange();
+        m_sessionHistory.push_back(std::move(record));
         saveHistory();
     }
     setCurrentSession(std::nullopt);
@@ -193,6 +193,16 @@ void FocusManager::updateSession() {
     if (m_currentSession->isPaused && m_currentSession->pausedAt &&
         t - *m_currentSession->pausedAt >= kMaximumPause) {
         resumeSession();
+        return;
+    }
+    // The wall clock was set back past the pause's start: the pause counts from
+    // now, or it would hold the blocks off for as long as the clock went back.
+    if (m_currentSession->isPaused && m_currentSession->pausedAt &&
+        t < *m_currentSession->pausedAt) {
+        FocusSession s = *m_currentSession;
+        s.pausedAt = t;
+        setCurrentSession(s);
+        saveCurrentSession();
         return;
     }
     announceWillChange();

@@ -1,7 +1,7 @@
 #include "FocusSession.h"
 
 #include "JsonReader.h"
-#include "JsonWriter.h"
+#include "Platform/JsonWriter.h"
 #include "Platform/Platform.h"
 #include "Platform/TextServices.h"
 
