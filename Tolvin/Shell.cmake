@@ -12,7 +12,7 @@ add_library(tolvin_shell STATIC
   Services/BlockAlertPanel.cpp
   Services/BlockAlertPresenter.cpp
   Services/BlockAlertView.cpp)
-target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_linux)
+target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_settings tolvin_linux)
 
 add_executable(tolvin main.cpp)
 target_link_libraries(tolvin PRIVATE tolvin_options tolvin_shell tolvin_linux_files)
