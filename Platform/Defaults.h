@@ -40,8 +40,8 @@ public:
     // stay in memory and go with the next store).
     virtual bool synchronize() = 0;
 
-    // Typed reads, as the platform's: booleans and numbers convert among
-    // themselves, texts "true"/"yes"/"1" read as true; anything else is false/0.
+    // Typed reads: booleans and numbers convert among themselves, texts
+    // "true"/"yes"/"1" read as true; anything else is false/0.
     bool boolForKey(const std::string& key) const;
     double doubleForKey(const std::string& key) const;
     std::int64_t integerForKey(const std::string& key) const;

@@ -2,15 +2,15 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
-#include "Platform/Linux/Shell/WidgetPopoverContent.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
+#include "Platform/WidgetPopoverContent.h"
 #include "Tolvin/Extensions/TimeIntervalFormatting.h"
 #include "Tolvin/MenuBarMark.h"
 #include "Tolvin/Models/AppSettings.h"
 #include "Tolvin/PopoverPlaceholderView.h"
+#include "Tolvin/Services/InterfaceSound.h"
 #include "Tolvin/Services/Updater.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
 #include "Tolvin/Views/Theme/ModelObservation.h"
 
 #include <cmath>

@@ -43,8 +43,9 @@ namespace {
 struct LinuxPlatform {
     explicit LinuxPlatform(QDBusConnection bus)
         : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
-          loginItems(appInfo), application(appInfo), statusBar(bus, application, &log),
-          updateFramework(platform), bridge(platform), scripts(bridge) {
+          loginItems(appInfo), workspace(&log), folders("/usr/share", &log), application(appInfo),
+          statusBar(bus, application, &log), updateFramework(platform), bridge(platform),
+          scripts(bridge) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
         platform.defaults = &defaults;
@@ -90,7 +91,7 @@ struct LinuxPlatform {
     NullHaptics haptics;
     X11Workspace workspace;
     XdgApplicationFolders folders;
-    QtAudioEngine audioEngine;
+    QtAudioEngine audioEngine{&log};
     WavFileReader audioFiles;
     QtTextServices text;
     QtApplication application;

@@ -31,23 +31,10 @@ private:
     std::weak_ptr<Entry> m_entry;
 };
 
-double VirtualRunLoop::followClockSetting() {
-    const double moved = m_clock.setBy() - m_clockSetBy;
-    if (moved == 0) {
-        return 0;
-    }
-    m_clockSetBy = m_clock.setBy();
-    for (const auto& entry : m_entries) {
-        entry->due += moved;
-    }
-    return moved;
-}
-
 TimerHandle VirtualRunLoop::scheduleRepeating(double interval, std::function<void()> block) {
-    followClockSetting();
     auto entry = std::make_shared<Entry>();
     entry->interval = interval > 0 ? interval : 0.0001;
-    entry->due = m_clock.now() + entry->interval;
+    entry->due = m_clock.media() + entry->interval;
     entry->sequence = ++m_sequence;
     entry->block = std::move(block);
     m_entries.push_back(entry);
@@ -55,9 +42,8 @@ TimerHandle VirtualRunLoop::scheduleRepeating(double interval, std::function<voi
 }
 
 TimerHandle VirtualRunLoop::after(double delay, std::function<void()> block) {
-    followClockSetting();
     auto entry = std::make_shared<Entry>();
-    entry->due = m_clock.now() + std::max(0.0, delay);
+    entry->due = m_clock.media() + std::max(0.0, delay);
     entry->sequence = ++m_sequence;
     entry->block = std::move(block);
     m_entries.push_back(entry);
@@ -94,16 +80,10 @@ std::shared_ptr<VirtualRunLoop::Entry> VirtualRunLoop::nextDue(double limit) con
 
 void VirtualRunLoop::advance(double seconds) {
     runPending();
-    followClockSetting();
-    double target = m_clock.now() + std::max(0.0, seconds);
-    for (;;) {
-        target += followClockSetting();
-        auto entry = nextDue(target);
-        if (!entry) {
-            break;
-        }
-        if (entry->due > m_clock.now()) {
-            m_clock.advance(entry->due - m_clock.now());
+    const double target = m_clock.media() + std::max(0.0, seconds);
+    while (auto entry = nextDue(target)) {
+        if (entry->due > m_clock.media()) {
+            m_clock.advance(entry->due - m_clock.media());
         }
         auto block = entry->block;
         if (entry->interval > 0) {
@@ -119,9 +99,8 @@ void VirtualRunLoop::advance(double seconds) {
         runPending();
         std::erase_if(m_entries, [](const std::shared_ptr<Entry>& e) { return !e->valid; });
     }
-    target += followClockSetting();
-    if (target > m_clock.now()) {
-        m_clock.advance(target - m_clock.now());
+    if (target > m_clock.media()) {
+        m_clock.advance(target - m_clock.media());
     }
     runPending();
     std::erase_if(m_entries, [](const std::shared_ptr<Entry>& e) { return !e->valid; });

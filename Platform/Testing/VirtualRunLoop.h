@@ -14,8 +14,8 @@ namespace tolvin::testing {
 // A run loop on virtual time: advance(seconds) moves the clock and fires, in
 // time order, every timer and delayed block that falls due; posted blocks run
 // before time moves on. Nothing runs from inside the call that schedules it.
-// Setting the wall clock (SettableClock::set) moves no timer, as with the real
-// loop's monotonic timers: what was due in a second is still due in a second.
+// Timers follow the media clock, as real ones follow a monotonic clock, so
+// setting the wall clock back or forth moves no timer.
 class VirtualRunLoop : public RunLoop {
 public:
     explicit VirtualRunLoop(SettableClock& clock) : m_clock(clock) {}
@@ -38,14 +38,11 @@ private:
     struct Entry;
     class Handle;
     std::shared_ptr<Entry> nextDue(double limit) const;
-    // Moves the timers with what set() did to the wall clock; returns how far.
-    double followClockSetting();
 
     SettableClock& m_clock;
     std::vector<std::shared_ptr<Entry>> m_entries;
     std::deque<std::function<void()>> m_posted;
     std::uint64_t m_sequence = 0;
-    double m_clockSetBy = m_clock.setBy();
 };
 
 } // namespace tolvin::testing

@@ -10,7 +10,7 @@
 #include "Platform/TextServices.h"
 #include "Tolvin/Extensions/StringTrimming.h"
 #include "Tolvin/Extensions/TimeIntervalFormatting.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <algorithm>
 #include <set>
@@ -65,7 +65,7 @@ void FocusManager::playLevelChangeHaptic() {
     }
 }
 
-// MARK: Session life
+// Session life
 
 void FocusManager::startSession(const FocusSession& session) {
     playLevelChangeHaptic();
@@ -156,7 +156,7 @@ void FocusManager::extendSession(double seconds) {
     saveCurrentSession();
 }
 
-// MARK: The tick
+// The tick
 
 void FocusManager::startTimer() {
     stopTimer();
@@ -208,7 +208,7 @@ void FocusManager::updateSession() {
     announceWillChange();
 }
 
-// MARK: Blocks
+// Blocks
 
 void FocusManager::applyBlocks(const FocusSession& session) {
     for (const auto& app : BlockingHelpers::resolvedItems(
@@ -226,7 +226,7 @@ void FocusManager::removeBlocks() {
     m_websiteBlocker.unblockAll();
 }
 
-// MARK: Storage
+// Storage
 
 void FocusManager::saveCurrentSession() {
     if (!m_sessionDefaults) {
@@ -379,7 +379,7 @@ std::string FocusManager::presetName(const FocusSession& session) const {
     return "Saved Session";
 }
 
-// MARK: Completion notification
+// Completion notification
 
 void FocusManager::requestNotificationPermission() {
     if (!m_platform.appInfo || !m_platform.appInfo->bundleIdentifier() ||

@@ -1,8 +1,5 @@
 #pragma once
 
-// Public surface used by the session manager and the app picker. The private
-// members are the app blocker's own.
-
 #include "Platform/LifetimeGuard.h"
 #include "Platform/Observable.h"
 #include "Platform/Platform.h"
@@ -16,6 +13,9 @@
 
 namespace tolvin {
 
+// Hides blocked applications while a session runs: on launch, on activation,
+// and at each two-second check; shows the ones it hid again when unblocking,
+// also those a previous process hid (they are stored).
 class AppBlockerService {
 public:
     explicit AppBlockerService(Platform& platform);

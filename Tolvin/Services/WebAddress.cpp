@@ -34,7 +34,7 @@ std::string asciiLowercased(std::string_view text) {
     return out;
 }
 
-bool isSpecial(std::string_view scheme) {
+bool isWebScheme(std::string_view scheme) {
     return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
            scheme == "ftp" || scheme == "file";
 }
@@ -259,8 +259,8 @@ std::optional<std::string> serializeOpaqueHost(std::string_view host) {
     return out;
 }
 
-bool isSlash(char c, bool special) {
-    return c == '/' || (special && c == '\\');
+bool isSlash(char c, bool webScheme) {
+    return c == '/' || (webScheme && c == '\\');
 }
 
 // Leading and trailing controls and blanks go; tabs and line breaks go anywhere.
@@ -343,7 +343,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view input) {
     WebAddress address;
     address.scheme = asciiLowercased(text.substr(0, colon));
     text.remove_prefix(colon + 1);
-    const bool special = isSpecial(address.scheme);
+    const bool webScheme = isWebScheme(address.scheme);
     const bool file = address.scheme == "file";
 
     // The authority, where there is one. Web schemes skip any number of
@@ -354,7 +354,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view input) {
             return address;
         }
         text.remove_prefix(2);
-    } else if (special) {
+    } else if (webScheme) {
         while (!text.empty() && isSlash(text[0], true)) {
             text.remove_prefix(1);
         }
@@ -364,7 +364,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view input) {
         return address; // a path without a host: "about:blank", "mailto:..."
     }
     std::size_t end = 0;
-    while (end < text.size() && !isSlash(text[end], special) && text[end] != '?' &&
+    while (end < text.size() && !isSlash(text[end], webScheme) && text[end] != '?' &&
            text[end] != '#') {
         ++end;
     }
@@ -435,7 +435,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view input) {
         address.serializedHost = asciiLowercased(*address.host);
         return address;
     }
-    if (!special) {
+    if (!webScheme) {
         auto serialized = serializeOpaqueHost(host);
         if (!serialized) {
             return std::nullopt;

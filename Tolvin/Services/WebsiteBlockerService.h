@@ -1,8 +1,5 @@
 #pragma once
 
-// Public surface used by the session manager and the category store. The
-// private members are the website blocker's own.
-
 #include "ActiveTab.h"
 #include "Browser.h"
 #include "Platform/AppleScript.h"
@@ -19,6 +16,8 @@
 
 namespace tolvin {
 
+// While websites are blocked, checks the running supported browsers every two
+// seconds and points their front tabs on a blocked site at "about:blank".
 class WebsiteBlockerService {
 public:
     explicit WebsiteBlockerService(Platform& platform);

@@ -2,11 +2,11 @@
 // domains, on the scripted browser double. A check is one 2-second tick.
 
 #include "Platform/Testing/FakeWorkspace.h"
-#include "Platform/Testing/RecordingBlockAlerts.h"
 #include "Platform/Testing/ScriptedBrowsers.h"
 #include "Platform/Testing/TestPlatform.h"
 #include "Tolvin/Services/DomainNames.h"
 #include "Tolvin/Services/WebsiteBlockerService.h"
+#include "tests/services/RecordingBlockAlerts.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

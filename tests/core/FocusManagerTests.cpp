@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "Tolvin/Models/AppSettings.h"
 #include "Tolvin/Models/FocusManager.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <deque>
 #include <filesystem>

@@ -86,9 +86,8 @@ TEST(WebAddress, BrowsersRefuseTheseHosts) {
         "https://example.123/", // ends in a number that is no IPv4 address
         "http://1.2.3.4.5/",
         "http://256.256.256.256/",
-        "https://a\xE2\x80\x8D"
-        "b.com/",            // a joiner out of context
-        "https://\xFF.com/", // not UTF-8
+        "https://a\u200Db.com/", // a joiner out of context
+        "https://\xFF.com/",     // not UTF-8
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

@@ -7,14 +7,14 @@
 #include "Platform/Testing/FakeWorkspace.h"
 #include "Platform/Testing/Journal.h"
 #include "Platform/Testing/RecordingApplication.h"
-#include "Platform/Testing/RecordingBlockAlerts.h"
 #include "Platform/Testing/RecordingPopoverFactory.h"
 #include "Platform/Testing/RecordingStatusBar.h"
 #include "Platform/Testing/ScriptedBrowsers.h"
 #include "Platform/Testing/TestPlatform.h"
 #include "ShellTestSupport.h"
+#include "Tolvin/Services/InterfaceSound.h"
 #include "Tolvin/Services/Updater.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "tests/services/RecordingBlockAlerts.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
