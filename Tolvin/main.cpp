@@ -163,5 +163,5 @@ int main(int argc, char** argv) {
     });
     const int status = qtApp.exec();
     running.reset();
-    return status;
+    QtAudioEngine::endProcess(status);
 }
