@@ -3,6 +3,7 @@
 #include "Tolvin/Views/Theme/CastleMark.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
+#include "Tolvin/Views/Theme/Shapes.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -83,15 +84,20 @@ void BlockAlertView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+QPainterPath BlockAlertView::outline(const QRectF& rect) {
+    return Shapes::continuousRoundedRect(rect, kCornerRadius);
+}
+
 void BlockAlertView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(box, 12, 12);
-    p.fillPath(shape, Instrument::Palette::panel());
+    const QRectF box(rect());
+    p.fillPath(outline(box), Instrument::Palette::panel());
+    // The inner border: a 1-point line just inside the edge, smooth on both sides.
     p.setPen(QPen(Instrument::Palette::hairline(), 1));
-    p.drawPath(shape);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(
+        Shapes::continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));
 }
 
 } // namespace tolvin

@@ -1,9 +1,10 @@
 #include "BlockAlertPanel.h"
 
-#include "Platform/Linux/Shell/X11WindowHints.h"
+#include "BlockAlertView.h"
+#include "Platform/FloatingPanels.h"
+#include "Platform/Platform.h"
 
 #include <QKeyEvent>
-#include <QWindow>
 
 namespace tolvin {
 
@@ -13,9 +14,12 @@ BlockAlertPanel::BlockAlertPanel()
     setWindowTitle(QStringLiteral("Tolvin"));
 }
 
-void BlockAlertPanel::makeKeyAndOrderFront() {
+void BlockAlertPanel::showInFront() {
     show();
     raise();
+}
+
+void BlockAlertPanel::takeKeyboard() {
     activateWindow();
 }
 
@@ -31,7 +35,15 @@ void BlockAlertPanel::keyPressEvent(QKeyEvent* event) {
 
 void BlockAlertPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    keepOnAllDesktopsAndAbove(this);
+    if (auto* panels = Platform::current().floatingPanels) {
+        panels->floatOnAllDesktops(winId());
+    }
+}
+
+void BlockAlertPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The window's shape: without a compositor nothing outside it is drawn.
+    setMask(BlockAlertView::outline(QRectF(rect())).toFillPolygon().toPolygon());
 }
 
 } // namespace tolvin

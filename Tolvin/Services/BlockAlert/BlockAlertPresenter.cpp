@@ -2,8 +2,8 @@
 
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
-#include "Tolvin/Services/BlockAlertPanel.h"
-#include "Tolvin/Services/BlockAlertView.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertPanel.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertView.h"
 #include "Tolvin/Views/Theme/InterfaceSound.h"
 
 #include <QCursor>
@@ -84,10 +84,13 @@ void BlockAlertPresenter::presentBlocked(const std::string& name, BlockTarget ty
     m_screen = screenUnderCursor();
     m_screenStored = m_screen != nullptr;
     recenter();
+    // In front before the application comes forward, so that the activation
+    // raises the alert rather than another of Tolvin's windows (the settings).
+    panel->showInFront();
     if (auto* application = Platform::current().application) {
         application->activate(true);
     }
-    panel->makeKeyAndOrderFront();
+    panel->takeKeyboard();
     InterfaceSound::play(InterfaceSound::Sound::blocked, false);
 }
 
@@ -95,7 +98,7 @@ void BlockAlertPresenter::dismiss() {
     if (!m_panel) {
         return;
     }
-    m_panel->orderOut();
+    m_panel->hide();
     m_panel->deleteLater();
     m_panel = nullptr;
 }
@@ -127,7 +130,7 @@ void BlockAlertPresenter::recenter() {
             return;
         }
     }
-    m_panel->setFrameOrigin(centredOrigin(m_screen->geometry(), m_panel->size()));
+    m_panel->move(centredOrigin(m_screen->geometry(), m_panel->size()));
 }
 
 } // namespace tolvin
