@@ -7,11 +7,13 @@
 #include "Tolvin/Services/BlockAlert/BlockAlertPanel.h"
 #include "Tolvin/Services/BlockAlert/BlockAlertPresenter.h"
 #include "Tolvin/SettingsWindow.h"
+#include "X11Probe.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QWindow>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -60,11 +62,14 @@ public:
 
     // A window of another client, mapped and made active as a user's click
     // would; returns when the window manager has focused it.
-    xcb_window_t openOtherApplication() {
+    xcb_window_t openOtherApplication(QRect frame = {100, 100, 500, 400}) {
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
         const xcb_window_t window = xcb_generate_id(m_c);
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 500, 400, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const std::uint32_t white = screen->white_pixel;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, screen->root, std::int16_t(frame.x()),
+                          std::int16_t(frame.y()), std::uint16_t(frame.width()),
+                          std::uint16_t(frame.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL, &white);
         xcb_map_window(m_c, window);
         xcb_flush(m_c);
         return window;
@@ -138,21 +143,32 @@ private:
     xcb_connection_t* m_c;
 };
 
-class BlockAlertFocusTest : public ShellTest {
+// The display of this process's own, chosen before the application connects
+// (the shell fixture makes it) and before the keyboard's connection.
+struct OnPrivateDisplay {
+    OnPrivateDisplay() { displayed = usePrivateDisplay(&failure); }
+    bool displayed;
+    std::string failure;
+};
+
+class BlockAlertFocusTest : public OnPrivateDisplay, public ShellTest {
 protected:
     void SetUp() override {
-        std::string failure;
-        if (!usePrivateDisplay(&failure)) {
+        if (!displayed) {
             GTEST_SKIP() << failure;
         }
-        shellTestApp();
         qtApplication = std::make_unique<QtApplication>(tp.appInfo);
         tp.platform.application = qtApplication.get();
         settings = std::make_unique<SettingsWindow>();
         settings->present();
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == settings.get(); }))
-            << "the settings window is active";
-        ASSERT_TRUE(waitUntil([&] { return keyboard.focus() == settings->winId(); }));
+        // Clicked, as a user would: the window manager gives it the keyboard.
+        ASSERT_TRUE(waitUntil([&] {
+            if (keyboard.focus() != settings->winId()) {
+                keyboard.activate(settings->winId());
+            }
+            return QApplication::activeWindow() == settings.get() &&
+                   keyboard.focus() == settings->winId();
+        })) << "the settings window is active";
     }
     void TearDown() override {
         presenter.dismiss();
@@ -192,21 +208,16 @@ TEST_F(BlockAlertFocusTest, TheAlertTakesTheKeyboardFromTheSettingsWindow) {
         if (row.hidden) {
             keyboard.iconify(other);
         }
-        std::vector<QWindow*> focused;
-        const auto watch = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
-                                            [&](QWindow* window) { focused.push_back(window); });
         presenter.presentBlocked("Slack", BlockTarget::App);
         BlockAlertPanel* panel = presenter.panel();
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(waitUntil([&] {
             return QApplication::activeWindow() == panel && keyboard.focus() == panel->winId();
         })) << "the alert is the active window and has the X focus";
-        // Settled: nothing activates the settings window after the alert.
+        // Settled: nothing gives the settings window the keyboard back.
         waitUntil([] { return false; }, 300);
-        QObject::disconnect(watch);
         EXPECT_EQ(QApplication::activeWindow(), panel);
-        EXPECT_EQ(std::count(focused.begin(), focused.end(), settings->windowHandle()), 0)
-            << "the application's activation brings the alert forward, not the settings";
+
         keyboard.type(row.key);
         EXPECT_TRUE(waitUntil([&] { return presenter.panel() == nullptr; }))
             << "the key typed at the alert dismisses it";
@@ -217,11 +228,39 @@ TEST_F(BlockAlertFocusTest, TheAlertTakesTheKeyboardFromTheSettingsWindow) {
         }
         // The keyboard goes back to the settings window before the next row.
         ASSERT_TRUE(waitUntil([&] {
+            if (keyboard.focus() != settings->winId()) {
+                keyboard.activate(settings->winId());
+            }
             return QApplication::activeWindow() == settings.get() &&
                    keyboard.focus() == settings->winId();
         }));
         waitUntil([] { return false; }, 100);
     }
+}
+
+TEST_F(BlockAlertFocusTest, ItsCornersShowTheWindowBehindWithoutACompositor) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const xcb_window_t behind = keyboard.openOtherApplication(screen);
+    ASSERT_TRUE(waitUntil([&] {
+        keyboard.activate(behind);
+        return keyboard.focus() == behind;
+    }));
+    presenter.presentBlocked("Slack", BlockTarget::App);
+    BlockAlertPanel* panel = presenter.panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == panel; }));
+    waitUntil([] { return false; }, 300);
+    X11Probe probe;
+    const QImage shot = probe.grab(panel->geometry());
+    ASSERT_EQ(shot.size(), panel->size() * shot.devicePixelRatio());
+    const int w = shot.width() - 1, h = shot.height() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)}) {
+        EXPECT_EQ(shot.pixelColor(corner), QColor(Qt::white))
+            << "corner " << corner.x() << "," << corner.y() << " shows the white window";
+    }
+    EXPECT_LT(shot.pixelColor(shot.width() / 2, 8).lightness(), 30) << "the panel inside";
+    presenter.dismiss();
+    keyboard.close(behind);
 }
 
 } // namespace

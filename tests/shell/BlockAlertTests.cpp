@@ -5,12 +5,14 @@
 #include "Tolvin/Services/BlockAlert/BlockAlertView.h"
 #include "Tolvin/Views/Theme/CastleMark.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
+#include "Tolvin/Views/Theme/LineSpacedLabel.h"
 #include "Tolvin/Views/Theme/Shapes.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <cmath>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -161,6 +163,13 @@ TEST_F(BlockAlertTest, LaidOutByItsNumbers) {
         EXPECT_EQ(title.height(), alert->titleLabel()->heightForWidth(content));
         EXPECT_EQ(message.topLeft(), QPoint(20, title.bottom() + 1 + 10));
         EXPECT_EQ(message.width(), content);
+        const auto* text = dynamic_cast<LineSpacedLabel*>(alert->messageLabel());
+        ASSERT_NE(text, nullptr);
+        const auto lines = text->lines(content).size();
+        EXPECT_EQ(
+            message.height(),
+            int(std::ceil(lines * QFontMetricsF(text->font()).lineSpacing() + (lines - 1) * 2)))
+            << "2 points between the message's lines";
         EXPECT_EQ(key.topLeft(), QPoint(20, message.bottom() + 1 + 18));
         EXPECT_EQ(key.width(), content) << "the key fills the content width";
         EXPECT_EQ(key.height(), QFontMetrics(alert->button()->font()).height() + 2 * 10)

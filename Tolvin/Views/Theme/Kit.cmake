@@ -18,6 +18,7 @@ add_library(tolvin_views STATIC
   ${CMAKE_CURRENT_LIST_DIR}/KeyframeTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyPressFeedback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListCard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineSpacedLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListCardTitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelObservation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PaintEffects.cpp
