@@ -29,8 +29,12 @@ set(tolvin_icon_files ${tolvin_icon_dir}/org.tolvin.Tolvin.svg)
 foreach(side IN LISTS tolvin_icon_sizes)
   list(APPEND tolvin_icon_files ${tolvin_icon_dir}/org.tolvin.Tolvin-${side}.png)
 endforeach()
+# The status item's icons, where the program finds its resources (beside it
+# in the build tree as when installed).
+set(tolvin_status_icon_dir ${PROJECT_BINARY_DIR}/share/tolvin/StatusIcons)
+list(APPEND tolvin_icon_files ${tolvin_status_icon_dir}/tolvin-status-light-symbolic.svg)
 add_custom_command(OUTPUT ${tolvin_icon_files}
-  COMMAND tolvin_make_icons ${tolvin_icon_dir}
+  COMMAND tolvin_make_icons ${tolvin_icon_dir} ${tolvin_status_icon_dir}
   DEPENDS tolvin_make_icons
   COMMENT "Drawing the application icon")
 add_custom_target(tolvin_icons ALL DEPENDS ${tolvin_icon_files})
@@ -52,3 +56,4 @@ endforeach()
 # Resources beside the program, where the application info looks for them.
 install(DIRECTORY Resources/Sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)
 install(DIRECTORY Resources/Fonts DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)
+install(DIRECTORY ${tolvin_status_icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)

@@ -1,11 +1,13 @@
 #include "LinuxStatusItem.h"
 
+#include "Platform/AppInfo.h"
 #include "QtApplication.h"
 #include "StatusNotifierItem.h"
 #include "StatusStripWindow.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -23,6 +25,10 @@ LinuxStatusItem::LinuxStatusItem(double length, double thickness, QDBusConnectio
     m_notifier->onContextMenu = [this](QPoint at) {
         m_application.popUpMenu(at.isNull() ? QCursor::pos() : at);
     };
+    if (const auto icon = m_application.appInfo().resourcePath("tolvin-status-light-symbolic",
+                                                               "svg", "StatusIcons")) {
+        m_notifier->setIconThemePath(QFileInfo(QString::fromStdString(*icon)).absolutePath());
+    }
     connect(m_notifier.get(), &StatusNotifierItem::registrationChanged, this,
             [this](bool registered) { useStrip(!registered); });
     m_notifier->menu().setItems(m_application.applicationMenu());

@@ -4,7 +4,7 @@
 #include "Platform/Platform.h"
 #include "Tolvin/Services/BlockAlert/BlockAlertPanel.h"
 #include "Tolvin/Services/BlockAlert/BlockAlertView.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <QCursor>
 #include <QGuiApplication>
