@@ -21,11 +21,12 @@
 #include "Platform/Linux/Shell/QtApplication.h"
 #include "Platform/Linux/Shell/QtPopoverFactory.h"
 #include "Platform/Linux/Shell/SingleInstance.h"
+#include "Platform/Linux/Shell/X11FloatingPanels.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
 #include "Tolvin/AppDelegate.h"
-#include "Tolvin/Services/BlockAlertPresenter.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertPresenter.h"
 #include "Tolvin/TolvinApp.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 
@@ -62,6 +63,7 @@ struct LinuxPlatform {
         platform.application = &application;
         platform.statusBar = &statusBar;
         platform.popovers = &popovers;
+        platform.floatingPanels = &floatingPanels;
         platform.scripts = &scripts;
         // A click on the item that closed the open popover is that click's
         // whole effect: it must not open it again.
@@ -97,6 +99,7 @@ struct LinuxPlatform {
     QtApplication application;
     LinuxStatusBar statusBar;
     QtPopoverFactory popovers;
+    X11FloatingPanels floatingPanels;
     FeedUpdateFramework updateFramework;
     BrowserBridge bridge;
     BridgeScriptFactory scripts;
