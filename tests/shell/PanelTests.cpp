@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -223,6 +224,10 @@ struct MenuCase {
     bool quit;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << kindName(c.kind) << (c.quit ? ", Quit Tolvin" : ", Settings…");
+}
+
 class PanelMenuTest : public PanelTest, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(PanelMenuTest, TheItemsMenuWorksInThePanel) {
@@ -287,6 +292,10 @@ struct ContrastCase {
     uint portalScheme; // 0: no portal
     bool icons;        // our symbolic icons installed
 };
+
+void PrintTo(const ContrastCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MarkContrastTest : public PanelTest, public ::testing::WithParamInterface<ContrastCase> {};
 
