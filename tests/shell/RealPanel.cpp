@@ -13,7 +13,17 @@ namespace tolvin::testing {
 
 namespace {
 
-constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
+// xfconfd lives in the architecture's library folder.
+QString xfconfd() {
+    const QDir lib(QStringLiteral("/usr/lib"));
+    for (const auto& arch : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = lib.filePath(arch + QStringLiteral("/xfce4/xfconf/xfconfd"));
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return lib.filePath(QStringLiteral("xfce4/xfconf/xfconfd"));
+}
 
 void writeFile(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -128,7 +138,7 @@ bool RealPanel::start(QString* failure) {
         m_settingsDaemon.setProcessEnvironment(env);
         m_settingsDaemon.setStandardOutputFile(QProcess::nullDevice());
         m_settingsDaemon.setStandardErrorFile(QProcess::nullDevice());
-        m_settingsDaemon.start(QString::fromLatin1(kXfconfd), {});
+        m_settingsDaemon.start(xfconfd(), {});
         if (!m_settingsDaemon.waitForStarted(10000)) {
             *failure = QStringLiteral("xfconfd does not start (is xfce4-panel installed?)");
             return false;

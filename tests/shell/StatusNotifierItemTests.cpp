@@ -286,6 +286,12 @@ TEST_F(StatusNotifierItemTest, AnswersTheGroupCallsOfDBusMenu) {
               QStringLiteral("separator"));
     EXPECT_FALSE(items[0].properties.contains(QStringLiteral("enabled")));
 
+    auto all = menuCall("GetGroupProperties");
+    all << QVariant::fromValue(QList<int>{}) << QStringList{QStringLiteral("label")};
+    reply = callAndWait(hostBus, all);
+    EXPECT_EQ(qdbus_cast<DBusMenuItemPropertiesList>(reply.arguments().value(0)).size(), 6)
+        << "no ids: the root and every item";
+
     auto one = menuCall("GetProperty");
     one << 5 << QStringLiteral("label");
     reply = callAndWait(hostBus, one);
