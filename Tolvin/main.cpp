@@ -42,9 +42,10 @@ namespace {
 // The Linux realisations of every layer, wired for this process.
 struct LinuxPlatform {
     explicit LinuxPlatform(QDBusConnection bus)
-        : defaults(FileDefaults::standardFolder(), &log), notifications(appInfo, bus),
-          loginItems(appInfo), application(appInfo), statusBar(bus, application, &log),
-          updateFramework(platform), bridge(platform), scripts(bridge) {
+        : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
+          loginItems(appInfo), workspace(&log), folders("/usr/share", &log), application(appInfo),
+          statusBar(bus, application, &log), updateFramework(platform), bridge(platform),
+          scripts(bridge) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
         platform.defaults = &defaults;
@@ -90,7 +91,7 @@ struct LinuxPlatform {
     NullHaptics haptics;
     X11Workspace workspace;
     XdgApplicationFolders folders;
-    QtAudioEngine audioEngine;
+    QtAudioEngine audioEngine{&log};
     WavFileReader audioFiles;
     QtTextServices text;
     QtApplication application;
@@ -153,6 +154,12 @@ int main(int argc, char** argv) {
     };
     instance.start([&] { running = std::make_unique<RunningTolvin>(bus); },
                    [](bool) { QCoreApplication::exit(0); });
+    // The last changes reach the file before anything is torn down.
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, [&running] {
+        if (running) {
+            running->layers.defaults.synchronize();
+        }
+    });
     const int status = qtApp.exec();
     running.reset();
     return status;

@@ -17,8 +17,7 @@ constexpr double kCheckInterval = 2.0;
 constexpr std::string_view kAppSuffix = ".app";
 } // namespace
 
-AppBlockerService::AppBlockerService(Platform& platform)
-    : m_platform(platform), m_self(std::make_shared<AppBlockerService*>(this)) {}
+AppBlockerService::AppBlockerService(Platform& platform) : m_platform(platform) {}
 
 AppBlockerService::~AppBlockerService() {
     stopMonitoring();
@@ -45,12 +44,8 @@ void AppBlockerService::startMonitoring() {
     isMonitoring = true;
     adoptHiddenApps();
     if (m_platform.runLoop) {
-        std::weak_ptr<AppBlockerService*> weak = m_self;
-        monitorTimer = m_platform.runLoop->scheduleRepeating(kCheckInterval, [weak] {
-            if (auto self = weak.lock()) {
-                (*self)->checkFrontmostApplication();
-            }
-        });
+        monitorTimer = m_platform.runLoop->scheduleRepeating(
+            kCheckInterval, m_lifetime.guarded([this] { checkFrontmostApplication(); }));
     }
     if (m_platform.workspace) {
         auto handler = [this](RunningApplicationPtr app) { applicationDidLaunchOrActivate(app); };

@@ -13,7 +13,7 @@ BlockAlertPanel::BlockAlertPanel()
     setWindowTitle(QStringLiteral("Tolvin"));
 }
 
-void BlockAlertPanel::makeKeyAndOrderFront() {
+void BlockAlertPanel::showAndTakeKeyboard() {
     show();
     raise();
     activateWindow();

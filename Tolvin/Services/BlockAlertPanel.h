@@ -11,10 +11,8 @@ class BlockAlertPanel : public QWidget {
 public:
     BlockAlertPanel();
     std::function<void()> onCancel;
-    // Frame origin in screen coordinates.
-    void setFrameOrigin(QPoint origin) { move(origin); }
-    void makeKeyAndOrderFront();
-    void orderOut() { hide(); }
+    // Shows the panel in front and gives it the keyboard.
+    void showAndTakeKeyboard();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

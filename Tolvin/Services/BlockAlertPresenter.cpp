@@ -4,7 +4,7 @@
 #include "Platform/Platform.h"
 #include "Tolvin/Services/BlockAlertPanel.h"
 #include "Tolvin/Services/BlockAlertView.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -87,7 +87,7 @@ void BlockAlertPresenter::presentBlocked(const std::string& name, BlockTarget ty
     if (auto* application = Platform::current().application) {
         application->activate(true);
     }
-    panel->makeKeyAndOrderFront();
+    panel->showAndTakeKeyboard();
     InterfaceSound::play(InterfaceSound::Sound::blocked, false);
 }
 
@@ -95,7 +95,7 @@ void BlockAlertPresenter::dismiss() {
     if (!m_panel) {
         return;
     }
-    m_panel->orderOut();
+    m_panel->hide();
     m_panel->deleteLater();
     m_panel = nullptr;
 }
@@ -127,7 +127,7 @@ void BlockAlertPresenter::recenter() {
             return;
         }
     }
-    m_panel->setFrameOrigin(centredOrigin(m_screen->geometry(), m_panel->size()));
+    m_panel->move(centredOrigin(m_screen->geometry(), m_panel->size()));
 }
 
 } // namespace tolvin

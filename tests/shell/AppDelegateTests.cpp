@@ -158,6 +158,7 @@ TEST_F(AppDelegateTest, TurningTheCountdownOffCollapsesAtOnceAndKeepsCounting) {
     start(25 * 60);
     tp.runLoop.advance(1.5);
     tp.defaults.set("showsMenuBarCountdown", false);
+    nextTurn();
     tp.runLoop.advance(0.47); // the last 1/60 step after 0.45 s, well before the next tick
     EXPECT_EQ(item->length(), 24);
     EXPECT_TRUE(item->isLabelHidden());

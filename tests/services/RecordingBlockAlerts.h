@@ -9,7 +9,7 @@
 namespace tolvin::testing {
 
 // Records the alerts asked for. With oneAtATime, requests while an alert is
-// showing are dropped until dismiss(), as the real panel does.
+// showing are dropped until dismiss(), as the panel does.
 class RecordingBlockAlerts : public BlockAlertPresenting {
 public:
     struct Alert {

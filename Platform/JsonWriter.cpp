@@ -1,6 +1,6 @@
 #include "JsonWriter.h"
 
-#include "Platform/Utf8.h"
+#include "Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,22 +51,24 @@ JsonWriter& JsonWriter::element() {
 }
 
 JsonWriter& JsonWriter::string(std::string_view text) {
-    bool ascii = true;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (!ascii && !utf8::isValid(std::string(text))) {
-        m_failed = true;
-        return *this;
-    }
     static constexpr char hex[] = "0123456789abcdef";
+    const std::size_t start = m_out.size();
     m_out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
+    bool ascii = true;
+    // Copied in runs: the long texts (a history in base64) need no escapes at all.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            ascii = false;
+            continue;
+        }
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        m_out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (byte) {
         case '"':
             m_out += "\\\"";
             break;
@@ -83,16 +85,17 @@ JsonWriter& JsonWriter::string(std::string_view text) {
             m_out += "\\t";
             break;
         default:
-            if (byte < 0x20) {
-                m_out += "\\u00";
-                m_out.push_back(hex[byte >> 4]);
-                m_out.push_back(hex[byte & 0x0F]);
-            } else {
-                m_out.push_back(c);
-            }
+            m_out += "\\u00";
+            m_out.push_back(hex[byte >> 4]);
+            m_out.push_back(hex[byte & 0x0F]);
         }
     }
+    m_out.append(text.data() + run, text.size() - run);
     m_out.push_back('"');
+    if (!ascii && !utf8::isValid(std::string(text))) {
+        m_out.resize(start);
+        m_failed = true;
+    }
     return *this;
 }
 
@@ -134,6 +137,13 @@ std::optional<Data> JsonWriter::finish() {
         return std::nullopt;
     }
     return Data(m_out.begin(), m_out.end());
+}
+
+std::optional<std::string> JsonWriter::finishText() {
+    if (m_failed) {
+        return std::nullopt;
+    }
+    return std::move(m_out);
 }
 
 } // namespace tolvin

@@ -1,14 +1,14 @@
 #pragma once
 
-// Public surface used by the session manager, the block alert, the key styles,
-// the popover and the panes. The engine's state is the sound module's own.
-
 #include "Platform/Audio.h"
 
 #include <string>
 
 namespace tolvin {
 
+// The interface's five sounds on the shared audio engine, each while its setting
+// is on, at the sound volume setting. The engine runs while someone holds it
+// (the open popover) and stops a few seconds after the last sound otherwise.
 class InterfaceSound {
 public:
     enum class Sound { keyDown, keyUp, modeSwitch, sessionEnd, blocked };

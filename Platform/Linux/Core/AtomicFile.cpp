@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -9,6 +11,10 @@
 namespace tolvin {
 
 namespace {
+
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+// mkostemp's letters: six of [A-Za-z0-9].
+constexpr std::size_t kUniqueLength = 6;
 
 [[noreturn]] void fail(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
@@ -39,7 +45,7 @@ bool writeAll(int fd, std::string_view data) {
 } // namespace
 
 void AtomicFile::write(const std::string& path, std::string_view contents, mode_t mode) {
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + std::string(kTemporaryInfix) + std::string(kUniqueLength, 'X');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         fail(errno, "cannot create a temporary file beside " + path);
@@ -75,6 +81,39 @@ void AtomicFile::write(const std::string& path, std::string_view contents, mode_
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+int AtomicFile::removeStaleTemporaries(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return removeStaleTemporaries(folderOf(path), name + std::string(kTemporaryInfix));
+}
+
+int AtomicFile::removeStaleTemporaries(const std::string& folder, std::string_view prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return 0;
+    }
+    auto unique = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix) ||
+            !std::all_of(name.begin() + prefix.size(), name.end(), unique)) {
+            continue;
+        }
+        const std::string candidate = folder + "/" + std::string(name);
+        // Only plain files: never a link or a folder that happens to have the name.
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(candidate.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace tolvin

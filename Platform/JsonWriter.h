@@ -10,9 +10,10 @@
 
 namespace tolvin {
 
-// Compact JSON text written straight from the records, keys in the order given.
-// A value JSON cannot hold (a non-finite number, text that is not UTF-8) makes
-// the whole result fail, as the platform's encoder does.
+// Compact JSON text written straight from the values, keys in the order given:
+// the one writer of the stored records and of the defaults file. A value JSON
+// cannot hold (a non-finite number, text that is not UTF-8) makes the whole
+// result fail, so a record that cannot be stored whole is not stored at all.
 class JsonWriter {
 public:
     JsonWriter& beginObject();
@@ -32,6 +33,7 @@ public:
 
     // The UTF-8 bytes, or nothing when a value could not be written.
     std::optional<Data> finish();
+    std::optional<std::string> finishText();
 
 private:
     void separate();

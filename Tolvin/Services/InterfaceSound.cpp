@@ -6,6 +6,7 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/RunLoop.h"
+#include "Tolvin/Models/AppSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -33,11 +34,11 @@ struct SoundInfo {
 
 const SoundInfo& info(Sound sound) {
     static const std::array<SoundInfo, 5> table{{
-        {"keyDown", "key-down", "keySoundsEnabled"},
-        {"keyUp", "key-up", "keySoundsEnabled"},
-        {"modeSwitch", "mode-switch", "keySoundsEnabled"},
-        {"sessionEnd", "chime", "sessionEndChimeEnabled"},
-        {"blocked", "blocked", "blockSoundEnabled"},
+        {"keyDown", "key-down", AppSettings::kKeySoundsEnabled},
+        {"keyUp", "key-up", AppSettings::kKeySoundsEnabled},
+        {"modeSwitch", "mode-switch", AppSettings::kKeySoundsEnabled},
+        {"sessionEnd", "chime", AppSettings::kSessionEndChimeEnabled},
+        {"blocked", "blocked", AppSettings::kBlockSoundEnabled},
     }};
     return table[static_cast<std::size_t>(sound)];
 }
@@ -246,7 +247,7 @@ AudioPlayerNodePtr voice(Sound sound, const AudioFormat& format) {
 
 float volumeSetting() {
     auto* defaults = Platform::current().defaults;
-    const double volume = defaults ? defaults->doubleForKey("soundVolume") : 0.0;
+    const double volume = defaults ? defaults->doubleForKey(AppSettings::kSoundVolume) : 0.0;
     if (!std::isfinite(volume)) {
         return 0.0f;
     }
