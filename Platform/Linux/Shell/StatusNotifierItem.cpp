@@ -134,6 +134,8 @@ void StatusNotifierItem::start() {
                                         QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
+                // Answers from a watcher that has gone no longer count.
+                ++m_watcherGeneration;
                 if (newOwner.isEmpty()) {
                     setRegistered(false);
                 } else {
@@ -184,19 +186,24 @@ void StatusNotifierItem::registerWithWatcher() {
         QString::fromLatin1(kWatcherService), QStringLiteral("RegisterStatusNotifierItem"));
     call << m_serviceName;
     auto* watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<> reply = *w;
-        w->deleteLater();
-        if (reply.isError()) {
-            if (m_log) {
-                m_log->error(kLogCategory, "Could not register the status item: " +
-                                               reply.error().message().toStdString());
-            }
-            setRegistered(false);
-        } else {
-            askForHost();
-        }
-    });
+    const int generation = m_watcherGeneration;
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* w) {
+                QDBusPendingReply<> reply = *w;
+                w->deleteLater();
+                if (generation != m_watcherGeneration) {
+                    return;
+                }
+                if (reply.isError()) {
+                    if (m_log) {
+                        m_log->error(kLogCategory, "Could not register the status item: " +
+                                                       reply.error().message().toStdString());
+                    }
+                    setRegistered(false);
+                } else {
+                    askForHost();
+                }
+            });
 }
 
 void StatusNotifierItem::followHosts() {
@@ -226,12 +233,17 @@ void StatusNotifierItem::askForHost() {
     call << QString::fromLatin1(kWatcherService)
          << QStringLiteral("IsStatusNotifierHostRegistered");
     auto* watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<QDBusVariant> reply = *w;
-        w->deleteLater();
-        // A watcher that cannot say counts as one with a host, as it always did.
-        setRegistered(reply.isError() || reply.value().variant().toBool());
-    });
+    const int generation = m_watcherGeneration;
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* w) {
+                QDBusPendingReply<QDBusVariant> reply = *w;
+                w->deleteLater();
+                if (generation != m_watcherGeneration) {
+                    return;
+                }
+                // A watcher that cannot say counts as one with a host, as it always did.
+                setRegistered(reply.isError() || reply.value().variant().toBool());
+            });
 }
 
 void StatusNotifierItem::setRegistered(bool registered) {
