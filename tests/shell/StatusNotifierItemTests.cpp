@@ -403,7 +403,8 @@ TEST(StatusItemTone, FollowsThePortalsColourScheme) {
         const int centre = (largest.height / 2 * largest.width + largest.width / 2) * 4;
         return static_cast<int>(static_cast<unsigned char>(largest.bytes[centre + 1]));
     };
-    const QString folder = property("IconThemePath").toString();
+    const QString folder =
+        property("IconThemePath").toString() + QStringLiteral("/hicolor/scalable/status");
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/tolvin-status-dark-symbolic.svg")));
     EXPECT_TRUE(waitUntil([&] { return centreRed() < 60; })) << "a dark mark for a light desktop";
     EXPECT_EQ(property("IconName").toString(), QStringLiteral("tolvin-status-dark-symbolic"));
