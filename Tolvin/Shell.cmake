@@ -6,13 +6,12 @@ add_library(tolvin_shell STATIC
   AppDelegate.cpp
   CheckForUpdatesCommand.cpp
   MenuBarMark.cpp
-  PopoverPlaceholderView.cpp
   SettingsWindow.cpp
   TolvinApp.cpp
   Services/BlockAlertPanel.cpp
   Services/BlockAlertPresenter.cpp
   Services/BlockAlertView.cpp)
-target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_linux)
+target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_screens tolvin_linux)
 
 add_executable(tolvin main.cpp)
 target_link_libraries(tolvin PRIVATE tolvin_options tolvin_shell tolvin_linux_files)

@@ -1,6 +1,7 @@
 // The program: one instance per user in the user's X11 session. A second
 // launch asks the running one to open its popover and leaves.
 
+#include "Platform/ApplicationIconProvider.h"
 #include "Platform/Linux/Audio/QtAudioEngine.h"
 #include "Platform/Linux/Audio/WavFileReader.h"
 #include "Platform/Linux/Bridge/BridgeInstaller.h"
@@ -21,6 +22,7 @@
 #include "Platform/Linux/Shell/QtApplication.h"
 #include "Platform/Linux/Shell/QtPopoverFactory.h"
 #include "Platform/Linux/Shell/SingleInstance.h"
+#include "Platform/Linux/X11/ApplicationIcons.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
@@ -39,12 +41,25 @@ using namespace tolvin;
 
 namespace {
 
+// Application pictures from the desktop entries, the icon theme and the
+// windows' own icons.
+struct LinuxApplicationIcons : ApplicationIconProvider {
+    LinuxApplicationIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
+        : icons(folders, &workspace) {}
+    QIcon iconForFile(const std::string& path) const override { return icons.iconForFile(path); }
+    QIcon iconForRunningApplication(const RunningApplication& app) const override {
+        return icons.iconForRunningApplication(app, 64);
+    }
+    ApplicationIcons icons;
+};
+
 // The Linux realisations of every layer, wired for this process.
 struct LinuxPlatform {
     explicit LinuxPlatform(QDBusConnection bus)
         : defaults(FileDefaults::standardFolder(), &log), notifications(appInfo, bus),
-          loginItems(appInfo), application(appInfo), statusBar(bus, application, &log),
-          updateFramework(platform), bridge(platform), scripts(bridge) {
+          loginItems(appInfo), icons(folders, workspace), application(appInfo),
+          statusBar(bus, application, &log), updateFramework(platform), bridge(platform),
+          scripts(bridge) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
         platform.defaults = &defaults;
@@ -55,6 +70,7 @@ struct LinuxPlatform {
         platform.haptics = &haptics;
         platform.workspace = &workspace;
         platform.applicationFolders = &folders;
+        platform.applicationIcons = &icons;
         platform.updateFramework = &updateFramework;
         platform.audioEngine = &audioEngine;
         platform.audioFiles = &audioFiles;
@@ -90,6 +106,7 @@ struct LinuxPlatform {
     NullHaptics haptics;
     X11Workspace workspace;
     XdgApplicationFolders folders;
+    LinuxApplicationIcons icons;
     QtAudioEngine audioEngine;
     WavFileReader audioFiles;
     QtTextServices text;

@@ -1,0 +1,414 @@
+#include "AppPickerSheet.h"
+
+#include "AppPickerRow.h"
+#include "Platform/Platform.h"
+#include "Tolvin/Services/AppBlockerService.h"
+#include "Tolvin/Views/ScreenText.h"
+#include "Tolvin/Views/Settings/PanelRule.h"
+#include "Tolvin/Views/Theme/Bevel.h"
+#include "Tolvin/Views/Theme/Feedback.h"
+#include "Tolvin/Views/Theme/FieldBackground.h"
+#include "Tolvin/Views/Theme/Instrument.h"
+#include "Tolvin/Views/Theme/KeyButton.h"
+#include "Tolvin/Views/Theme/SectionLabel.h"
+#include "Tolvin/Views/Theme/SymbolView.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace tolvin {
+
+namespace {
+
+// The header's gradient with its bottom rule; the footer's top rule.
+class Band : public QWidget {
+public:
+    Band(bool gradient, PanelRule::Edge edge, QWidget* parent)
+        : QWidget(parent), m_gradient(gradient), m_edge(edge) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (m_gradient) {
+            QLinearGradient g(0, 0, 0, height());
+            g.setColorAt(0, Instrument::Palette::headerTop());
+            g.setColorAt(1, Instrument::Palette::headerBottom());
+            p.fillRect(rect(), g);
+        }
+        PanelRule::paint(p, rect(), m_edge);
+    }
+
+private:
+    bool m_gradient;
+    PanelRule::Edge m_edge;
+};
+
+KeyButton* textKey(const QString& text, KeyButton::Style style, QWidget* parent) {
+    auto* key = new KeyButton(text, std::move(style), parent);
+    key->setFont(Instrument::instrumentFont(13, QFont::Medium, true));
+    key->setContentsMargins(0, 11, 0, 11);
+    key->setAccessibleName(text);
+    return key;
+}
+
+} // namespace
+
+AppPickerSheet::AppPickerSheet(std::set<std::string> selectedApps, QWidget* parent)
+    : QWidget(parent), m_selected(std::move(selectedApps)) {
+    setFixedSize(width, height);
+    setWindowTitle(QStringLiteral("Block specific apps"));
+    setAccessibleName(QStringLiteral("Block specific apps"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Instrument::Palette::panel());
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(makeHeader());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette panel = scroll->palette();
+    panel.setColor(QPalette::Window, Instrument::Palette::panel());
+    panel.setColor(QPalette::Base, Instrument::Palette::panel());
+    scroll->setPalette(panel);
+    scroll->viewport()->setPalette(panel);
+    m_list = new QWidget;
+    m_list->setPalette(panel);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(20, 16, 20, 16);
+    m_listLayout->setSpacing(8);
+    scroll->setWidget(m_list);
+    stack->addWidget(scroll, 1);
+    stack->addWidget(makeFooter());
+
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* done = new QShortcut(QKeySequence(key), this);
+        connect(done, &QShortcut::activated, this, &AppPickerSheet::dismiss);
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &AppPickerSheet::dismiss);
+    refreshSelection();
+}
+
+QWidget* AppPickerSheet::makeHeader() {
+    auto* header = new Band(true, PanelRule::Edge::bottom, this);
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(14);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(ScreenText::label(QStringLiteral("Block specific apps"),
+                                        Instrument::instrumentFont(16, QFont::Medium, true),
+                                        Instrument::Palette::label(), header));
+    titles->addWidget(ScreenText::label(QStringLiteral("These stay hidden while you focus."),
+                                        Instrument::font(11, QFont::Normal),
+                                        Instrument::Palette::labelTertiary(), header));
+    layout->addLayout(titles);
+
+    auto* bar = new QWidget(header);
+    m_searchBackground = new FieldBackground(bar);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(13, 11, 13, 11);
+    row->setSpacing(10);
+    m_glass = new SymbolView(QStringLiteral("magnifyingglass"), 12, QFont::DemiBold,
+                             Instrument::Palette::labelTertiary(), bar);
+    row->addWidget(m_glass);
+    m_search = new QLineEdit(bar);
+    m_search->setFrame(false);
+    m_search->setPlaceholderText(QStringLiteral("Search apps"));
+    m_search->setAccessibleName(QStringLiteral("Search apps"));
+    m_search->setFont(Instrument::font(13, QFont::Normal));
+    QPalette p = m_search->palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, Instrument::Palette::label());
+    p.setColor(QPalette::PlaceholderText, Instrument::Palette::labelQuaternary());
+    m_search->setPalette(p);
+    m_search->installEventFilter(this);
+    row->addWidget(m_search, 1);
+    m_clearSearch = new KeyButton(NudgeButtonStyle{}, bar);
+    m_clearSearch->setSymbol(QStringLiteral("xmark.circle.fill"), 12, QFont::Normal);
+    m_clearSearch->setForeground(Instrument::Palette::labelQuaternary());
+    m_clearSearch->setAccessibleName(QStringLiteral("Clear search"));
+    m_clearSearch->hide();
+    row->addWidget(m_clearSearch);
+    connect(m_clearSearch, &QAbstractButton::clicked, this, [this] { setSearchText({}); });
+    connect(m_search, &QLineEdit::textChanged, this, [this] { applySearch(); });
+    layout->addWidget(bar);
+    bar->installEventFilter(this);
+    return header;
+}
+
+QWidget* AppPickerSheet::makeFooter() {
+    auto* footer = new Band(false, PanelRule::Edge::top, this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(20, 16, 20, 16);
+    row->setSpacing(14);
+    m_count = ScreenText::label(QString(), Instrument::font(12, QFont::Medium),
+                                Instrument::Palette::labelTertiary(), footer);
+    row->addWidget(m_count);
+    row->addStretch(1);
+    m_clear = textKey(QStringLiteral("Clear"),
+                      KeyButtonStyle{Bevel::key(), Bevel::latched(), 7, false}, footer);
+    m_clear->setForeground(Instrument::Palette::labelSecondary());
+    m_clear->setFixedWidth(80 + 2 * int(m_clear->overhang()));
+    connect(m_clear, &QAbstractButton::clicked, this, &AppPickerSheet::clearSelection);
+    row->addWidget(m_clear);
+    m_done = textKey(QStringLiteral("Done"), PrimaryKeyButtonStyle{}, footer);
+    m_done->setFixedWidth(110 + 2 * int(m_done->overhang()));
+    connect(m_done, &QAbstractButton::clicked, this, &AppPickerSheet::dismiss);
+    row->addWidget(m_done);
+    return footer;
+}
+
+AppPickerSheet* AppPickerSheet::present(QWidget* presenter, std::set<std::string> selectedApps) {
+    auto* sheet = new AppPickerSheet(std::move(selectedApps));
+    QWidget* host = presenter ? presenter->window() : nullptr;
+    // A window of the popover's own: the popover stays open while it has focus.
+    sheet->setParent(host, Qt::Dialog | Qt::FramelessWindowHint);
+    if (host) {
+        QRect frame(QPoint(), sheet->size());
+        frame.moveCenter(host->geometry().center());
+        if (const QScreen* screen = host->screen()) {
+            const QRect area = screen->availableGeometry();
+            frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                      std::max(area.left(), area.right() - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), area.top(),
+                                     std::max(area.top(), area.bottom() - frame.height())));
+        }
+        sheet->move(frame.topLeft());
+    }
+    sheet->show();
+    sheet->raise();
+    sheet->activateWindow();
+    return sheet;
+}
+
+QString AppPickerSheet::searchText() const {
+    return m_search->text();
+}
+
+void AppPickerSheet::setSearchText(const QString& text) {
+    m_search->setText(text);
+}
+
+void AppPickerSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        loadInstalledApps();
+    }
+}
+
+void AppPickerSheet::loadInstalledApps() {
+    std::vector<std::string> installed;
+    {
+        AppBlockerService service(Platform::current());
+        installed = service.getInstalledApplications();
+    }
+    m_pinned = ScreenText::sortedByCodePoint(m_selected);
+    m_other.clear();
+    for (auto& name : installed) {
+        if (!m_selected.contains(name)) {
+            m_other.push_back(std::move(name));
+        }
+    }
+    rebuildRows();
+}
+
+void AppPickerSheet::rebuildRows() {
+    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_pinnedRows.clear();
+    m_otherRows.clear();
+    m_list->setUpdatesEnabled(false);
+    m_selectedHeading = new SectionLabel(QStringLiteral("Selected"), m_list);
+    m_listLayout->addWidget(m_selectedHeading);
+    auto makeRow = [this](const std::string& name) {
+        auto* row = new AppPickerRow(name, m_selected.contains(name), m_list);
+        // Rows are told apart by their place, not their name: a name listed
+        // twice gives two rows that toggle the same name.
+        connect(row, &QAbstractButton::clicked, this, [this, name] { toggleApp(name); });
+        m_listLayout->addWidget(row);
+        return row;
+    };
+    for (const auto& name : m_pinned) {
+        m_pinnedRows.push_back(makeRow(name));
+    }
+    m_otherHeading = new QWidget(m_list);
+    auto* headingLayout = new QVBoxLayout(m_otherHeading);
+    headingLayout->setContentsMargins(0, 10, 0, 0);
+    headingLayout->addWidget(new SectionLabel(QStringLiteral("Other apps"), m_otherHeading));
+    m_listLayout->addWidget(m_otherHeading);
+    for (const auto& name : m_other) {
+        m_otherRows.push_back(makeRow(name));
+    }
+    m_noMatch = ScreenText::label(QString(), Instrument::font(12, QFont::Normal),
+                                  Instrument::Palette::labelTertiary(), m_list);
+    m_noMatch->setAlignment(Qt::AlignHCenter);
+    m_noMatch->setContentsMargins(0, 40, 0, 0);
+    m_listLayout->addWidget(m_noMatch);
+    m_listLayout->addStretch(1);
+    applySearch();
+    m_list->setUpdatesEnabled(true);
+}
+
+std::vector<std::string>
+AppPickerSheet::matchingSearch(const std::vector<std::string>& names) const {
+    const QString search = searchText();
+    if (search.isEmpty()) {
+        return names;
+    }
+    std::vector<std::string> out;
+    for (const auto& n : names) {
+        if (QString::fromStdString(n).contains(search, Qt::CaseInsensitive)) {
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
+void AppPickerSheet::applySearch() {
+    const QString search = searchText();
+    m_clearSearch->setVisible(!search.isEmpty());
+    if (!m_selectedHeading) {
+        return;
+    }
+    auto filter = [&](const std::vector<AppPickerRow*>& rows) {
+        int shown = 0;
+        for (AppPickerRow* row : rows) {
+            const bool match =
+                search.isEmpty() ||
+                QString::fromStdString(row->appName()).contains(search, Qt::CaseInsensitive);
+            row->setVisible(match);
+            shown += match ? 1 : 0;
+        }
+        return shown;
+    };
+    const int pinned = filter(m_pinnedRows);
+    const int other = filter(m_otherRows);
+    m_selectedHeading->setVisible(pinned > 0);
+    m_otherHeading->setVisible(other > 0 && pinned > 0);
+    const bool anyListed = !m_pinned.empty() || !m_other.empty();
+    const bool none = pinned == 0 && other == 0 && anyListed;
+    m_noMatch->setText(none ? QStringLiteral("No apps match \u201C") + search +
+                                  QStringLiteral("\u201D")
+                            : QString());
+    m_noMatch->setVisible(none);
+}
+
+void AppPickerSheet::toggleApp(const std::string& name) {
+    const bool had = m_selected.contains(name);
+    Feedback::play(Feedback::Event::selection);
+    if (had) {
+        m_selected.erase(name);
+    } else {
+        m_selected.insert(name);
+    }
+    refreshSelection();
+    Q_EMIT selectionChanged(m_selected);
+}
+
+void AppPickerSheet::clearSelection() {
+    Feedback::play(Feedback::Event::selection);
+    m_selected.clear();
+    refreshSelection();
+    Q_EMIT selectionChanged(m_selected);
+}
+
+QString AppPickerSheet::countText(std::size_t count) {
+    if (count == 0) {
+        return QStringLiteral("No apps selected");
+    }
+    return QString::number(count) + QStringLiteral(" app") + (count == 1 ? "" : "s") +
+           QStringLiteral(" selected");
+}
+
+void AppPickerSheet::refreshSelection() {
+    for (const auto* rows : {&m_pinnedRows, &m_otherRows}) {
+        for (AppPickerRow* row : *rows) {
+            row->setSelected(m_selected.contains(row->appName()));
+        }
+    }
+    m_count->setText(countText(m_selected.size()));
+    ScreenText::setColor(m_count, m_selected.empty() ? Instrument::Palette::labelTertiary()
+                                                     : Instrument::Palette::amber());
+    m_clear->setEnabled(!m_selected.empty());
+}
+
+std::vector<AppPickerRow*> AppPickerSheet::visibleRows() const {
+    std::vector<AppPickerRow*> out;
+    for (const auto* rows : {&m_pinnedRows, &m_otherRows}) {
+        for (AppPickerRow* row : *rows) {
+            if (!row->isHidden()) {
+                out.push_back(row);
+            }
+        }
+    }
+    return out;
+}
+
+bool AppPickerSheet::selectedHeadingShown() const {
+    return m_selectedHeading && !m_selectedHeading->isHidden();
+}
+
+bool AppPickerSheet::otherHeadingShown() const {
+    return m_otherHeading && !m_otherHeading->isHidden();
+}
+
+QString AppPickerSheet::noMatchText() const {
+    return m_noMatch && !m_noMatch->isHidden() ? m_noMatch->text() : QString();
+}
+
+void AppPickerSheet::dismiss() {
+    if (m_dismissed) {
+        return;
+    }
+    m_dismissed = true;
+    // Give the keyboard back to the popover before this window goes.
+    if (QWidget* host = parentWidget()) {
+        host->activateWindow();
+    }
+    Q_EMIT dismissed();
+    hide();
+    deleteLater();
+}
+
+void AppPickerSheet::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    dismiss();
+}
+
+bool AppPickerSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_search &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        m_searchBackground->setFocused(focused);
+        m_glass->setColor(focused ? Instrument::Palette::amber()
+                                  : Instrument::Palette::labelTertiary());
+    } else if (event->type() == QEvent::Resize && m_searchBackground &&
+               watched == m_searchBackground->parentWidget()) {
+        m_searchBackground->setGeometry(static_cast<QWidget*>(watched)->rect());
+        m_searchBackground->lower();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppPickerSheet::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+}
+
+} // namespace tolvin
