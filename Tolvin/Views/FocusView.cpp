@@ -44,7 +44,7 @@ FocusView::FocusView(FocusManager& focusManager, CategoryStore& categoryStore, Q
     : QWidget(parent), m_manager(focusManager), m_store(categoryStore),
       m_header(new HeaderView(SessionStatuses::of(focusManager), this)),
       m_sceneArea(new Overlay(this)) {
-    setFixedSize(width, height);
+    setFixedSize(contentWidth, contentHeight);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);

@@ -24,8 +24,8 @@ class FocusView : public QWidget {
 public:
     FocusView(FocusManager& focusManager, CategoryStore& categoryStore, QWidget* parent = nullptr);
 
-    static constexpr int width = 400;
-    static constexpr int height = 578;
+    static constexpr int contentWidth = 400;
+    static constexpr int contentHeight = 578;
 
     FocusTab selectedTab() const { return m_selectedTab; }
     void selectTab(FocusTab tab);

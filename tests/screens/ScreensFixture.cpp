@@ -67,6 +67,8 @@ FocusManager& ScreensFixture::manager() {
 void ScreensFixture::turn() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    // What was let go for later goes now, as back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ScreensFixture::advance(double seconds) {

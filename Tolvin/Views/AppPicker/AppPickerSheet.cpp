@@ -62,7 +62,7 @@ KeyButton* textKey(const QString& text, KeyButton::Style style, QWidget* parent)
 
 AppPickerSheet::AppPickerSheet(std::set<std::string> selectedApps, QWidget* parent)
     : QWidget(parent), m_selected(std::move(selectedApps)) {
-    setFixedSize(width, height);
+    setFixedSize(sheetWidth, sheetHeight);
     setWindowTitle(QStringLiteral("Block specific apps"));
     setAccessibleName(QStringLiteral("Block specific apps"));
     QPalette pal = palette();

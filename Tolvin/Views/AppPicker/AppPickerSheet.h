@@ -30,8 +30,8 @@ public:
     // the popover open; it deletes itself once dismissed.
     static AppPickerSheet* present(QWidget* presenter, std::set<std::string> selectedApps);
 
-    static constexpr int width = 480;
-    static constexpr int height = 560;
+    static constexpr int sheetWidth = 480;
+    static constexpr int sheetHeight = 560;
 
     const std::set<std::string>& selectedApps() const { return m_selected; }
     const std::vector<std::string>& pinnedApps() const { return m_pinned; }
