@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QShowEvent>
 #include <cmath>
 
 namespace tolvin {
@@ -108,6 +109,17 @@ void StatusBadge::placeLamp() {
     const QPointF centre(kPadX + kLampSize / 2, height() / 2.0);
     m_lamp->move(int(std::round(centre.x() - s.width() / 2.0)),
                  int(std::round(centre.y() - s.height() / 2.0)));
+}
+
+void StatusBadge::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_lamp->setBreathing(m_status == SessionStatus::focusing);
+}
+
+void StatusBadge::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Nothing breathes behind a closed popover.
+    m_lamp->setBreathing(false);
 }
 
 void StatusBadge::resizeEvent(QResizeEvent* event) {

@@ -12,6 +12,7 @@
 #include "Tolvin/Views/FocusView.h"
 #include "Tolvin/Views/GoalSheet/GoalInputSheet.h"
 #include "Tolvin/Views/HeaderView.h"
+#include "Tolvin/Views/SceneTransition.h"
 #include "Tolvin/Views/ScreenText.h"
 #include "Tolvin/Views/Shared/Lamp.h"
 #include "Tolvin/Views/StartSession/CategoryButton.h"
@@ -19,6 +20,7 @@
 #include "Tolvin/Views/StartSession/GoalField.h"
 #include "Tolvin/Views/StartSession/StartSessionView.h"
 #include "Tolvin/Views/StatusBadge.h"
+#include "Tolvin/Views/Theme/AnimationClock.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 
 #include <QApplication>
@@ -449,4 +451,40 @@ TEST_F(AppPickerTest, TheFormsKeyFollowsThePicker) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form.appPicker(), nullptr);
     EXPECT_EQ(form.customApps(), std::set<std::string>{"Firefox"});
+}
+
+TEST_F(ScreensTest, NothingAnimatesBehindAClosedPopover) {
+    manager().startSession(plan("Write", 1500));
+    FocusView view(manager(), CategoryStore::shared());
+    view.show();
+    animate(3);
+    manager().pauseSession();
+    turn();
+    animate(1);
+    EXPECT_GT(AnimationClock::shared().activeCount(), 0) << "the lamp and the arc breathe";
+    view.hide();
+    animate(2);
+    EXPECT_EQ(AnimationClock::shared().activeCount(), 0);
+}
+
+TEST_F(ScreensTest, TheSceneChangeFadesOutThenRisesIn) {
+    FocusView view(manager(), CategoryStore::shared());
+    view.show();
+    QWidget* tabs = view.scene();
+    manager().startSession(plan("Write", 1500));
+    turn();
+    QWidget* running = view.scene();
+    ASSERT_NE(running, tabs);
+    auto* arriving = dynamic_cast<SceneTransition*>(running->graphicsEffect());
+    auto* leaving = dynamic_cast<SceneTransition*>(tabs->graphicsEffect());
+    ASSERT_TRUE(arriving && leaving);
+    animate(0.1);
+    EXPECT_EQ(arriving->presence(), 0) << "the new scene waits 0.12 s";
+    EXPECT_EQ(arriving->offset(), 8);
+    EXPECT_GT(leaving->presence(), 0);
+    QPointer<QWidget> old(tabs);
+    animate(0.05);
+    EXPECT_TRUE(old.isNull()) << "the old scene is gone after 0.12 s";
+    animate(2);
+    EXPECT_EQ(running->graphicsEffect(), nullptr) << "in place, it paints plainly again";
 }

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace tolvin {
@@ -69,6 +70,7 @@ AppPickerSheet::AppPickerSheet(std::set<std::string> selectedApps, QWidget* pare
     pal.setColor(QPalette::Window, Instrument::Palette::panel());
     setPalette(pal);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -208,6 +210,8 @@ void AppPickerSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
         loadInstalledApps();
+        // No field takes the keyboard by itself.
+        setFocus(Qt::OtherFocusReason);
     }
 }
 
