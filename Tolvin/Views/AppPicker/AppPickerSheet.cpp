@@ -167,11 +167,11 @@ QWidget* AppPickerSheet::makeFooter() {
     m_clear = textKey(QStringLiteral("Clear"),
                       KeyButtonStyle{Bevel::key(), Bevel::latched(), 7, false}, footer);
     m_clear->setForeground(Instrument::Palette::labelSecondary());
-    m_clear->setFixedWidth(80 + 2 * int(m_clear->overhang()));
+    m_clear->setFixedWidth(80);
     connect(m_clear, &QAbstractButton::clicked, this, &AppPickerSheet::clearSelection);
     row->addWidget(m_clear);
     m_done = textKey(QStringLiteral("Done"), PrimaryKeyButtonStyle{}, footer);
-    m_done->setFixedWidth(110 + 2 * int(m_done->overhang()));
+    m_done->setFixedWidth(110);
     connect(m_done, &QAbstractButton::clicked, this, &AppPickerSheet::dismiss);
     row->addWidget(m_done);
     return footer;
