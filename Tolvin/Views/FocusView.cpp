@@ -123,16 +123,30 @@ QWidget* FocusView::makeTabsBlock() {
     return block;
 }
 
+namespace {
+
+// A list screen with nothing in it yet: the empty state at the top.
+QWidget* emptyScreen(const QString& icon, const QString& title, const QString& message) {
+    auto* screen = new QWidget;
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new EmptyStateView(icon, title, message, screen));
+    layout->addStretch(1);
+    return screen;
+}
+
+} // namespace
+
 QWidget* FocusView::makeTabContent(FocusTab tab) {
     switch (tab) {
     case FocusTab::start:
         return new StartSessionView(m_manager, m_store);
     case FocusTab::presets:
-        return new EmptyStateView(
+        return emptyScreen(
             QStringLiteral("bookmark.slash"), QStringLiteral("No presets yet"),
             QStringLiteral("Save any past focus session as a preset from the History tab."));
     case FocusTab::history:
-        return new EmptyStateView(
+        return emptyScreen(
             QStringLiteral("clock"), QStringLiteral("No sessions yet"),
             QStringLiteral("Start your first focus session to see your history here."));
     }

@@ -71,7 +71,7 @@ std::map<QString, long> wakeUps(qint64 pid, bool mainOnly) {
     return counts;
 }
 
-// Threads that end meanwhile count up to their end, new ones from their start.
+// Threads that end meanwhile are left out; new ones count from their start.
 double wakeUpsPerSecond(qint64 pid, int ms, bool mainOnly = false) {
     const auto before = wakeUps(pid, mainOnly);
     QElapsedTimer t;
