@@ -3,6 +3,7 @@
 
 #include "SettingsFixture.h"
 #include "Tolvin/Models/CategoryStore.h"
+#include "Tolvin/Views/Settings/BlockingSettingsPane.h"
 #include "Tolvin/Views/Settings/GeneralSettingsPane.h"
 #include "Tolvin/Views/Settings/SettingsView.h"
 #include "Tolvin/Views/Theme/AnimationClock.h"
@@ -33,13 +34,16 @@ public:
             prepare(view);
             settle();
         }
-        return render(view, 2);
+        // Painted as on screen (graphics effects included), at the process's scale.
+        return view.grab().toImage();
     }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // At 2x, as on a high-density screen.
+    qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     Instrument::registerFonts(QStringLiteral(TOLVIN_FONTS_DIR));
     AnimationClock::shared().setManual(true);
@@ -58,6 +62,27 @@ int main(int argc, char** argv) {
     {
         Sheet sheet;
         shots.push_back(sheet.shot(SettingsPane::blocking));
+    }
+    {
+        Sheet sheet;
+        shots.push_back(sheet.shot(SettingsPane::blocking, [](SettingsView& view) {
+            auto& store = CategoryStore::shared();
+            const auto id = store.addCategory().id;
+            store.rename(id, "Reading");
+            store.setApps({"Calibre", "Newsreader"}, id);
+            store.addWebsite("https://www.Example.com/news", id);
+            store.addWebsite("longreads.org", id);
+            static_cast<BlockingSettingsPane*>(view.paneContent())->open(id);
+        }));
+    }
+    {
+        Sheet sheet;
+        shots.push_back(sheet.shot(SettingsPane::blocking, [](SettingsView& view) {
+            auto& store = CategoryStore::shared();
+            const auto id = store.categories().front().id;
+            store.addWebsite("example.org", id);
+            static_cast<BlockingSettingsPane*>(view.paneContent())->open(id);
+        }));
     }
     {
         Sheet sheet;

@@ -475,6 +475,8 @@ QLabel* settingsText(const QString& text, qreal size, QFont::Weight weight, qrea
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
+    // Inside a button a label would take the button's text role.
+    label->setForegroundRole(QPalette::WindowText);
     label->setTextFormat(Qt::PlainText);
     return label;
 }

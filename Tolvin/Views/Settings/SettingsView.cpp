@@ -5,6 +5,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/Platform.h"
 #include "SoundSettingsPane.h"
+#include "Tolvin/Views/Settings/PanelRule.h"
 #include "Tolvin/Views/Theme/Bevel.h"
 #include "Tolvin/Views/Theme/BevelSurface.h"
 #include "Tolvin/Views/Theme/Feedback.h"
@@ -159,7 +160,7 @@ SidebarItem* Sidebar::item(SettingsPane pane) const {
 void Sidebar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Instrument::Palette::well());
-    painter.fillRect(QRectF(width() - 1, 0, 1, height()), Instrument::Palette::rule());
+    PanelRule::paint(painter, QRectF(rect()), PanelRule::Edge::trailing);
 }
 
 // ---- WindowTitle
