@@ -396,11 +396,15 @@ void CardList::wheelEvent(QWheelEvent* event) {
                                                    : qreal(event->angleDelta().y()) / 8.0;
     switch (event->phase()) {
     case Qt::ScrollBegin:
+        // Fingers on a touchpad that reports phases: they may bounce the
+        // list wherever they started, as its momentum may.
         beginInteraction();
+        m_gestureStartedAtTop = true;
         break;
     case Qt::ScrollUpdate:
         if (m_pull.phase() != PullToClear::Phase::interacting) {
             beginInteraction();
+            m_gestureStartedAtTop = true;
         }
         scrollBy(dy);
         break;
