@@ -203,6 +203,12 @@ TEST_F(HistoryTest, TheRowsKeysAndMenu) {
         EXPECT_EQ(row->actions()[i].isDestructive, keys[i].destructive);
         EXPECT_TRUE(row->actions()[i].isEnabled);
     }
+    // Open, a click on a key lands on the key, not on the row's tap catcher.
+    row->setOpen(true);
+    animate(1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(row->childAt(row->key(i)->geometry().center()), row->key(i)) << i;
+    }
 }
 
 TEST_F(HistoryTest, ASavedSessionShowsADisabledSavedKeyAndMenuItem) {
