@@ -55,6 +55,13 @@ protected:
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
+        // Silent keys: other tests listen to the same sound server.
+        const std::string defaults = FileDefaults::serialize({{"keySoundsEnabled", false}});
+        QDir(root.path()).mkpath(QStringLiteral("config/tolvin"));
+        QFile stored(root.filePath(QStringLiteral("config/tolvin/defaults.json")));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(defaults.data(), qint64(defaults.size()));
+        stored.close();
         writeEntry(QStringLiteral("tolvin-test-client"), QString::fromLatin1(kClientName),
                    QStringLiteral(TOLVIN_X11_TEST_CLIENT) + QStringLiteral(" --class picked,") +
                        QLatin1String(kClientClass),
