@@ -2,6 +2,7 @@
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Views/ActiveSession/ActiveSessionView.h"
 #include "Tolvin/Views/ActiveSession/ControlButton.h"
+#include "Tolvin/Views/ActiveSession/CrossFadeText.h"
 #include "Tolvin/Views/ActiveSession/ExtendFloater.h"
 #include "Tolvin/Views/ActiveSession/GoalText.h"
 #include "Tolvin/Views/ActiveSession/PauseLamps.h"
