@@ -218,6 +218,12 @@ protected:
         return double(near) / (image.width() * image.height());
     }
 
+    // The badge shows in one tone and not the other.
+    bool badgeReads(const QColor& tone, const QColor& other) {
+        const double share = badgeShare(tone);
+        return share > 0.005 && share > 3 * badgeShare(other);
+    }
+
     void screenshot(const QString& name) {
         const QString dir = QString::fromLocal8Bit(std::getenv("TOLVIN_BINARY_DIR")) +
                             QStringLiteral("/tests/screens/screenshots");
@@ -246,7 +252,7 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     ASSERT_TRUE(tolvin.waitForStarted(15000));
     openPopover();
     const xcb_window_t pop = *popover();
-    EXPECT_GT(badgeShare(amber), 0.02) << "Ready, in amber";
+    EXPECT_TRUE(waitUntil([&] { return badgeReads(amber, green); }, 15000)) << "Ready, in amber";
     screenshot(QStringLiteral("start-form"));
 
     // The form: goal, duration, category.
@@ -289,7 +295,7 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     ASSERT_EQ(s->blockCategories.size(), 1u);
     EXPECT_EQ(s->blockCategories[0].name, "Social Media");
     EXPECT_TRUE(s->isActive);
-    ASSERT_TRUE(waitUntil([&] { return badgeShare(green) > 0.02; }, 15000)) << "Focusing";
+    ASSERT_TRUE(waitUntil([&] { return badgeReads(green, amber); }, 15000)) << "Focusing";
     screenshot(QStringLiteral("running"));
 
     // Pause, resume, add five minutes.
@@ -331,7 +337,7 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     ASSERT_TRUE(popover().has_value());
     click(*popover(), kStopKey);
     EXPECT_TRUE(waitUntil([&] { return !sessionStored(); }, 15000)) << "the session is gone";
-    EXPECT_TRUE(waitUntil([&] { return badgeShare(amber) > 0.02; }, 15000)) << "Ready again";
+    EXPECT_TRUE(waitUntil([&] { return badgeReads(amber, green); }, 15000)) << "Ready again";
     screenshot(QStringLiteral("stopped"));
 }
 
