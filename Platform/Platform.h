@@ -25,6 +25,7 @@ class Application;
 class StatusBar;
 class PopoverFactory;
 class ApplicationIconProvider;
+class FloatingPanels;
 
 struct Platform {
     Clock* clock = nullptr;
@@ -45,6 +46,7 @@ struct Platform {
     Application* application = nullptr;
     StatusBar* statusBar = nullptr;
     PopoverFactory* popovers = nullptr;
+    FloatingPanels* floatingPanels = nullptr;
     // Pictures of applications, for the Qt side.
     ApplicationIconProvider* applicationIcons = nullptr;
 

@@ -2,7 +2,9 @@
 
 #include <QMetaObject>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
+#include <cmath>
 
 namespace tolvin {
 
@@ -69,10 +71,15 @@ void SceneTransition::draw(QPainter* painter) {
     if (p <= 0.001) {
         return;
     }
+    // The scene's picture is kept between frames while nothing in it
+    // changes, so a frame of the move is one image draw.
+    QPoint origin;
+    const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &origin, NoPad);
+    const qreal scale = std::sqrt(std::abs(painter->deviceTransform().determinant()));
     painter->save();
+    painter->setWorldTransform(QTransform());
     painter->setOpacity(painter->opacity() * p);
-    painter->translate(0, offset());
-    drawSource(painter);
+    painter->drawPixmap(QPointF(origin) + QPointF(0, std::round(offset() * scale)), picture);
     painter->restore();
 }
 

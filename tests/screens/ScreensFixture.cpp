@@ -3,10 +3,10 @@
 #include "Platform/Haptics.h"
 #include "Tolvin/Models/AppSettings.h"
 #include "Tolvin/Models/CategoryStore.h"
+#include "Tolvin/Services/InterfaceSound.h"
 #include "Tolvin/Views/AppIcons/AppIconView.h"
 #include "Tolvin/Views/Theme/AnimationClock.h"
 #include "Tolvin/Views/Theme/Instrument.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
 
 #include <QApplication>
 #include <QPainter>

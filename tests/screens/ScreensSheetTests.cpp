@@ -5,6 +5,7 @@
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
 #include "Tolvin/Views/FocusView.h"
+#include "Tolvin/Views/GoalSheet/GoalInputSheet.h"
 #include "Tolvin/Views/StartSession/GoalField.h"
 #include "Tolvin/Views/StartSession/StartSessionView.h"
 #include "Tolvin/Views/Theme/Instrument.h"
@@ -106,6 +107,13 @@ TEST_F(ScreensSheet, RendersEveryScreen) {
         advance(60);
         add(QStringLiteral("Over an hour"), view);
         manager().stopSession();
+    }
+    {
+        FocusView view(manager(), store);
+        view.selectTab(FocusTab::history);
+        GoalInputSheet::present(&view, QStringLiteral("Focus again"), 5400,
+                                QStringLiteral("Write the quarterly report"));
+        add(QStringLiteral("Goal sheet"), view);
     }
     const QString dir = folder();
     QDir().mkpath(dir);

@@ -2,11 +2,14 @@
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Views/ActiveSession/ActiveSessionView.h"
 #include "Tolvin/Views/ActiveSession/ControlButton.h"
+#include "Tolvin/Views/ActiveSession/CrossFadeText.h"
 #include "Tolvin/Views/ActiveSession/ExtendFloater.h"
+#include "Tolvin/Views/ActiveSession/GoalText.h"
 #include "Tolvin/Views/ActiveSession/PauseLamps.h"
 #include "Tolvin/Views/ActiveSession/TimerDial.h"
 #include "Tolvin/Views/AppIcons/AppIconStack.h"
 #include "Tolvin/Views/AppIcons/AppIconView.h"
+#include "Tolvin/Views/AppPicker/AppPickerList.h"
 #include "Tolvin/Views/AppPicker/AppPickerRow.h"
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
 #include "Tolvin/Views/FocusView.h"
@@ -159,6 +162,17 @@ TEST_F(ScreensTest, ThreeQuickPressesOfTheAddKey) {
     EXPECT_EQ(levelChangeHaptics(), 3);
     animate(2);
     EXPECT_FALSE(screen.floater()->isPlaying());
+}
+
+TEST_F(ScreensTest, AGoalIsCutAtTheThirdLine) {
+    GoalText goal;
+    goal.setText(QStringLiteral("Write the long quarterly report for the board and then review "
+                                "every single chapter of it twice over before the deadline"));
+    const QStringList lines = goal.lines(200);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    goal.setText(QStringLiteral("Write"));
+    EXPECT_EQ(goal.lines(200), QStringList{QStringLiteral("Write")});
 }
 
 TEST_F(ScreensTest, AZeroDurationGivesNoProgress) {
@@ -370,20 +384,16 @@ protected:
         folders.add("/System/Applications", "Slack.app");
         folders.add("/home/user/Applications", "Slack.app");
     }
-    std::vector<std::string> shownNames(const AppPickerSheet& sheet) const {
-        std::vector<std::string> names;
-        for (auto* row : sheet.visibleRows()) {
-            names.push_back(row->appName());
-        }
-        return names;
+    static std::vector<std::string> shownNames(const AppPickerSheet& sheet) {
+        return sheet.list()->shownNames();
     }
 };
 
 TEST_F(AppPickerTest, NothingChosen) {
     AppPickerSheet sheet({});
     sheet.show();
-    EXPECT_FALSE(sheet.selectedHeadingShown());
-    EXPECT_FALSE(sheet.otherHeadingShown());
+    EXPECT_FALSE(sheet.list()->selectedHeadingShown());
+    EXPECT_FALSE(sheet.list()->otherHeadingShown());
     EXPECT_EQ(shownNames(sheet),
               (std::vector<std::string>{"Firefox", "Slack", "Slack", "Text Editor"}));
     EXPECT_EQ(sheet.countLabel()->text(), "No apps selected");
@@ -394,14 +404,14 @@ TEST_F(AppPickerTest, TogglingWritesThroughAndRowsStayInPlace) {
     AppPickerSheet sheet({"Zed"});
     Spy changed(&sheet, &AppPickerSheet::selectionChanged);
     sheet.show();
-    EXPECT_TRUE(sheet.selectedHeadingShown());
-    EXPECT_TRUE(sheet.otherHeadingShown());
+    EXPECT_TRUE(sheet.list()->selectedHeadingShown());
+    EXPECT_TRUE(sheet.list()->otherHeadingShown());
     EXPECT_EQ(shownNames(sheet).front(), "Zed") << "a chosen name that is not installed";
-    sheet.visibleRows()[2]->click(); // the first of the two Slack rows
+    sheet.list()->shownRow(2)->click(); // the first of the two Slack rows
     ASSERT_EQ(changed.count(), 1);
     EXPECT_TRUE(sheet.selectedApps().contains("Slack"));
-    EXPECT_TRUE(sheet.visibleRows()[2]->isSelected());
-    EXPECT_TRUE(sheet.visibleRows()[3]->isSelected()) << "both rows of the name";
+    EXPECT_TRUE(sheet.list()->shownRow(2)->isSelected());
+    EXPECT_TRUE(sheet.list()->shownRow(3)->isSelected()) << "both rows of the name";
     EXPECT_EQ(shownNames(sheet),
               (std::vector<std::string>{"Zed", "Firefox", "Slack", "Slack", "Text Editor"}));
     EXPECT_EQ(sheet.countLabel()->text(), "2 apps selected");
@@ -417,12 +427,12 @@ TEST_F(AppPickerTest, Search) {
     sheet.show();
     sheet.setSearchText(QStringLiteral("SLA"));
     EXPECT_EQ(shownNames(sheet), (std::vector<std::string>{"Slack", "Slack"}));
-    EXPECT_FALSE(sheet.selectedHeadingShown()) << "a heading goes with its last row";
+    EXPECT_FALSE(sheet.list()->selectedHeadingShown()) << "a heading goes with its last row";
     sheet.setSearchText(QStringLiteral(" "));
     EXPECT_EQ(shownNames(sheet), std::vector<std::string>{"Text Editor"});
     sheet.setSearchText(QStringLiteral("xyz"));
     EXPECT_TRUE(shownNames(sheet).empty());
-    EXPECT_EQ(sheet.noMatchText(), QStringLiteral("No apps match \u201Cxyz\u201D"));
+    EXPECT_EQ(sheet.list()->noMatchText(), QStringLiteral("No apps match \u201Cxyz\u201D"));
     EXPECT_FALSE(sheet.clearSearchKey()->isHidden());
     sheet.clearSearchKey()->click();
     EXPECT_EQ(sheet.searchText(), "");
@@ -434,7 +444,7 @@ TEST_F(AppPickerTest, NoApplicationsShowsNothing) {
     AppPickerSheet sheet({});
     sheet.show();
     sheet.setSearchText(QStringLiteral("x"));
-    EXPECT_EQ(sheet.noMatchText(), "");
+    EXPECT_EQ(sheet.list()->noMatchText(), "");
 }
 
 TEST_F(AppPickerTest, TheFormsKeyFollowsThePicker) {
@@ -487,4 +497,18 @@ TEST_F(ScreensTest, TheSceneChangeFadesOutThenRisesIn) {
     EXPECT_TRUE(old.isNull()) << "the old scene is gone after 0.12 s";
     animate(2);
     EXPECT_EQ(running->graphicsEffect(), nullptr) << "in place, it paints plainly again";
+}
+
+TEST_F(AppPickerTest, RowsAreMadeAsTheyComeIntoView) {
+    for (int i = 0; i < 300; ++i) {
+        folders.add("/Applications", "App " + std::to_string(1000 + i) + ".app");
+    }
+    AppPickerSheet sheet({});
+    sheet.show();
+    EXPECT_EQ(shownNames(sheet).size(), 304u);
+    const int made = sheet.list()->madeRows();
+    EXPECT_LT(made, 40) << "a screenful and a little more";
+    sheet.list()->setViewport(150 * 52, 460);
+    EXPECT_GT(sheet.list()->madeRows(), made);
+    EXPECT_EQ(sheet.list()->shownRow(299)->appName(), "App 1299");
 }

@@ -17,8 +17,7 @@ void ControlButton::setAccessibilityLabel(const QString& label) {
 }
 
 QSize ControlButton::sizeHint() const {
-    const int o = int(std::ceil(overhang()));
-    return {KeyButton::sizeHint().width(), labelHeight + 2 * padding + 2 * o};
+    return {KeyButton::sizeHint().width(), labelHeight + 2 * padding};
 }
 
 } // namespace tolvin

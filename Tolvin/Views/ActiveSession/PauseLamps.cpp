@@ -11,8 +11,8 @@ namespace tolvin {
 PauseLamps::PauseLamps(int count, QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(QString());
-    const int side = int(std::ceil(lampSize + 2 * Lamp::overhang(lampSize)));
-    setFixedSize(side, side + int(2 * (lampSize + spacing)));
+    // The column of two lamps; their glow paints beside it.
+    setFixedSize(int(lampSize), int(2 * lampSize + spacing));
     setCount(count);
 }
 

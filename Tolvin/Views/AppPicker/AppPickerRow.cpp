@@ -52,8 +52,7 @@ void AppPickerRow::setSelected(bool selected) {
 
 QSize AppPickerRow::sizeHint() const {
     const QMargins m = contentsMargins();
-    const int o = int(std::ceil(overhang()));
-    return {200, int(kIcon) + m.top() + m.bottom() + 2 * o};
+    return {200, int(kIcon) + m.top() + m.bottom()};
 }
 
 void AppPickerRow::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,6 @@
 #include "AppPickerSheet.h"
 
-#include "AppPickerRow.h"
+#include "AppPickerList.h"
 #include "Platform/Platform.h"
 #include "Tolvin/Services/AppBlockerService.h"
 #include "Tolvin/Views/ScreenText.h"
@@ -10,7 +10,6 @@
 #include "Tolvin/Views/Theme/FieldBackground.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
-#include "Tolvin/Views/Theme/SectionLabel.h"
 #include "Tolvin/Views/Theme/SymbolView.h"
 
 #include <QCloseEvent>
@@ -20,6 +19,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -87,12 +87,14 @@ AppPickerSheet::AppPickerSheet(std::set<std::string> selectedApps, QWidget* pare
     panel.setColor(QPalette::Base, Instrument::Palette::panel());
     scroll->setPalette(panel);
     scroll->viewport()->setPalette(panel);
-    m_list = new QWidget;
+    m_list = new AppPickerList;
     m_list->setPalette(panel);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(20, 16, 20, 16);
-    m_listLayout->setSpacing(8);
     scroll->setWidget(m_list);
+    connect(m_list, &AppPickerList::toggled, this, &AppPickerSheet::toggleApp);
+    // Rows are made as they scroll into view.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_list,
+            [this, scroll](int top) { m_list->setViewport(top, scroll->viewport()->height()); });
+    m_list->setViewport(0, sheetHeight);
     stack->addWidget(scroll, 1);
     stack->addWidget(makeFooter());
 
@@ -165,11 +167,11 @@ QWidget* AppPickerSheet::makeFooter() {
     m_clear = textKey(QStringLiteral("Clear"),
                       KeyButtonStyle{Bevel::key(), Bevel::latched(), 7, false}, footer);
     m_clear->setForeground(Instrument::Palette::labelSecondary());
-    m_clear->setFixedWidth(80 + 2 * int(m_clear->overhang()));
+    m_clear->setFixedWidth(80);
     connect(m_clear, &QAbstractButton::clicked, this, &AppPickerSheet::clearSelection);
     row->addWidget(m_clear);
     m_done = textKey(QStringLiteral("Done"), PrimaryKeyButtonStyle{}, footer);
-    m_done->setFixedWidth(110 + 2 * int(m_done->overhang()));
+    m_done->setFixedWidth(110);
     connect(m_done, &QAbstractButton::clicked, this, &AppPickerSheet::dismiss);
     row->addWidget(m_done);
     return footer;
@@ -180,6 +182,8 @@ AppPickerSheet* AppPickerSheet::present(QWidget* presenter, std::set<std::string
     QWidget* host = presenter ? presenter->window() : nullptr;
     // A window of the popover's own: the popover stays open while it has focus.
     sheet->setParent(host, Qt::Dialog | Qt::FramelessWindowHint);
+    // Modal, as a sheet is: the popover behind it takes no input meanwhile.
+    sheet->setWindowModality(Qt::WindowModal);
     if (host) {
         QRect frame(QPoint(), sheet->size());
         frame.moveCenter(host->geometry().center());
@@ -228,46 +232,9 @@ void AppPickerSheet::loadInstalledApps() {
             m_other.push_back(std::move(name));
         }
     }
-    rebuildRows();
-}
-
-void AppPickerSheet::rebuildRows() {
-    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_pinnedRows.clear();
-    m_otherRows.clear();
-    m_list->setUpdatesEnabled(false);
-    m_selectedHeading = new SectionLabel(QStringLiteral("Selected"), m_list);
-    m_listLayout->addWidget(m_selectedHeading);
-    auto makeRow = [this](const std::string& name) {
-        auto* row = new AppPickerRow(name, m_selected.contains(name), m_list);
-        // Rows are told apart by their place, not their name: a name listed
-        // twice gives two rows that toggle the same name.
-        connect(row, &QAbstractButton::clicked, this, [this, name] { toggleApp(name); });
-        m_listLayout->addWidget(row);
-        return row;
-    };
-    for (const auto& name : m_pinned) {
-        m_pinnedRows.push_back(makeRow(name));
-    }
-    m_otherHeading = new QWidget(m_list);
-    auto* headingLayout = new QVBoxLayout(m_otherHeading);
-    headingLayout->setContentsMargins(0, 10, 0, 0);
-    headingLayout->addWidget(new SectionLabel(QStringLiteral("Other apps"), m_otherHeading));
-    m_listLayout->addWidget(m_otherHeading);
-    for (const auto& name : m_other) {
-        m_otherRows.push_back(makeRow(name));
-    }
-    m_noMatch = ScreenText::label(QString(), Instrument::font(12, QFont::Normal),
-                                  Instrument::Palette::labelTertiary(), m_list);
-    m_noMatch->setAlignment(Qt::AlignHCenter);
-    m_noMatch->setContentsMargins(0, 40, 0, 0);
-    m_listLayout->addWidget(m_noMatch);
-    m_listLayout->addStretch(1);
+    m_list->setEntries(m_pinned, m_other);
+    m_list->setSelection(m_selected);
     applySearch();
-    m_list->setUpdatesEnabled(true);
 }
 
 std::vector<std::string>
@@ -288,30 +255,7 @@ AppPickerSheet::matchingSearch(const std::vector<std::string>& names) const {
 void AppPickerSheet::applySearch() {
     const QString search = searchText();
     m_clearSearch->setVisible(!search.isEmpty());
-    if (!m_selectedHeading) {
-        return;
-    }
-    auto filter = [&](const std::vector<AppPickerRow*>& rows) {
-        int shown = 0;
-        for (AppPickerRow* row : rows) {
-            const bool match =
-                search.isEmpty() ||
-                QString::fromStdString(row->appName()).contains(search, Qt::CaseInsensitive);
-            row->setVisible(match);
-            shown += match ? 1 : 0;
-        }
-        return shown;
-    };
-    const int pinned = filter(m_pinnedRows);
-    const int other = filter(m_otherRows);
-    m_selectedHeading->setVisible(pinned > 0);
-    m_otherHeading->setVisible(other > 0 && pinned > 0);
-    const bool anyListed = !m_pinned.empty() || !m_other.empty();
-    const bool none = pinned == 0 && other == 0 && anyListed;
-    m_noMatch->setText(none ? QStringLiteral("No apps match \u201C") + search +
-                                  QStringLiteral("\u201D")
-                            : QString());
-    m_noMatch->setVisible(none);
+    m_list->setSearch(search);
 }
 
 void AppPickerSheet::toggleApp(const std::string& name) {
@@ -342,39 +286,11 @@ QString AppPickerSheet::countText(std::size_t count) {
 }
 
 void AppPickerSheet::refreshSelection() {
-    for (const auto* rows : {&m_pinnedRows, &m_otherRows}) {
-        for (AppPickerRow* row : *rows) {
-            row->setSelected(m_selected.contains(row->appName()));
-        }
-    }
+    m_list->setSelection(m_selected);
     m_count->setText(countText(m_selected.size()));
     ScreenText::setColor(m_count, m_selected.empty() ? Instrument::Palette::labelTertiary()
                                                      : Instrument::Palette::amber());
     m_clear->setEnabled(!m_selected.empty());
-}
-
-std::vector<AppPickerRow*> AppPickerSheet::visibleRows() const {
-    std::vector<AppPickerRow*> out;
-    for (const auto* rows : {&m_pinnedRows, &m_otherRows}) {
-        for (AppPickerRow* row : *rows) {
-            if (!row->isHidden()) {
-                out.push_back(row);
-            }
-        }
-    }
-    return out;
-}
-
-bool AppPickerSheet::selectedHeadingShown() const {
-    return m_selectedHeading && !m_selectedHeading->isHidden();
-}
-
-bool AppPickerSheet::otherHeadingShown() const {
-    return m_otherHeading && !m_otherHeading->isHidden();
-}
-
-QString AppPickerSheet::noMatchText() const {
-    return m_noMatch && !m_noMatch->isHidden() ? m_noMatch->text() : QString();
 }
 
 void AppPickerSheet::dismiss() {

@@ -7,14 +7,12 @@
 
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
 
 namespace tolvin {
 
-class AppPickerRow;
+class AppPickerList;
 class FieldBackground;
 class KeyButton;
-class SectionLabel;
 class SymbolView;
 
 // The sheet that edits a set of application display names in place: the
@@ -46,11 +44,7 @@ public:
     void dismiss();
     static QString countText(std::size_t count);
 
-    // What shows, for tests: the rows in order (visible ones only), headings.
-    std::vector<AppPickerRow*> visibleRows() const;
-    bool selectedHeadingShown() const;
-    bool otherHeadingShown() const;
-    QString noMatchText() const;
+    AppPickerList* list() const { return m_list; }
     QLineEdit* searchField() const { return m_search; }
     KeyButton* clearKey() const { return m_clear; }
     KeyButton* doneKey() const { return m_done; }
@@ -70,7 +64,6 @@ protected:
 private:
     QWidget* makeHeader();
     QWidget* makeFooter();
-    void rebuildRows();
     void applySearch();
     void refreshSelection();
 
@@ -83,13 +76,7 @@ private:
     FieldBackground* m_searchBackground = nullptr;
     SymbolView* m_glass = nullptr;
     KeyButton* m_clearSearch = nullptr;
-    QWidget* m_list = nullptr;
-    QVBoxLayout* m_listLayout = nullptr;
-    SectionLabel* m_selectedHeading = nullptr;
-    QWidget* m_otherHeading = nullptr;
-    QLabel* m_noMatch = nullptr;
-    std::vector<AppPickerRow*> m_pinnedRows;
-    std::vector<AppPickerRow*> m_otherRows;
+    AppPickerList* m_list = nullptr;
     QLabel* m_count = nullptr;
     KeyButton* m_clear = nullptr;
     KeyButton* m_done = nullptr;

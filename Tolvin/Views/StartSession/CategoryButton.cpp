@@ -54,10 +54,9 @@ void CategoryButton::setSelected(bool selected) {
 QSize CategoryButton::sizeHint() const {
     const QFontMetrics fm(font());
     const QMargins m = contentsMargins();
-    const int o = int(std::ceil(overhang()));
     return {int(kLampSize + kSpacing) + fm.horizontalAdvance(displayName(m_category)) + m.left() +
-                m.right() + 2 * o,
-            std::max(fm.height(), int(kLampSize)) + m.top() + m.bottom() + 2 * o};
+                m.right(),
+            std::max(fm.height(), int(kLampSize)) + m.top() + m.bottom()};
 }
 
 void CategoryButton::resizeEvent(QResizeEvent* event) {

@@ -131,7 +131,7 @@ StartSessionView::StartSessionView(FocusManager& focusManager, CategoryStore& ca
     m_appsKey->setParent(content);
     m_appsKey->setContentsMargins(13, 10, 13, 10);
     m_appsKey->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_appsKey->setFixedHeight(40 + 2 * int(std::ceil(m_appsKey->overhang())));
+    m_appsKey->setFixedHeight(40);
     m_appsKey->setAccessibleDescription(QStringLiteral("Opens the app picker"));
     m_appsKey->setLabelPainter([this](QPainter& p, const QRectF& r, const PaintEffects& e) {
         const QColor tertiary = e.apply(Instrument::Palette::labelTertiary());
