@@ -55,6 +55,13 @@ protected:
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
+        // Silent keys: other tests listen to the same sound server.
+        const std::string defaults = FileDefaults::serialize({{"keySoundsEnabled", false}});
+        QDir(root.path()).mkpath(QStringLiteral("config/tolvin"));
+        QFile stored(root.filePath(QStringLiteral("config/tolvin/defaults.json")));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(defaults.data(), qint64(defaults.size()));
+        stored.close();
         writeEntry(QStringLiteral("tolvin-test-client"), QString::fromLatin1(kClientName),
                    QStringLiteral(TOLVIN_X11_TEST_CLIENT) + QStringLiteral(" --class picked,") +
                        QLatin1String(kClientClass),
@@ -211,6 +218,12 @@ protected:
         return double(near) / (image.width() * image.height());
     }
 
+    // The badge shows in one tone and not the other.
+    bool badgeReads(const QColor& tone, const QColor& other) {
+        const double share = badgeShare(tone);
+        return share > 0.005 && share > 3 * badgeShare(other);
+    }
+
     void screenshot(const QString& name) {
         const QString dir = QString::fromLocal8Bit(std::getenv("TOLVIN_BINARY_DIR")) +
                             QStringLiteral("/tests/screens/screenshots");
@@ -239,7 +252,7 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     ASSERT_TRUE(tolvin.waitForStarted(15000));
     openPopover();
     const xcb_window_t pop = *popover();
-    EXPECT_GT(badgeShare(amber), 0.02) << "Ready, in amber";
+    EXPECT_TRUE(waitUntil([&] { return badgeReads(amber, green); }, 15000)) << "Ready, in amber";
     screenshot(QStringLiteral("start-form"));
 
     // The form: goal, duration, category.
@@ -282,7 +295,7 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     ASSERT_EQ(s->blockCategories.size(), 1u);
     EXPECT_EQ(s->blockCategories[0].name, "Social Media");
     EXPECT_TRUE(s->isActive);
-    ASSERT_TRUE(waitUntil([&] { return badgeShare(green) > 0.02; }, 15000)) << "Focusing";
+    ASSERT_TRUE(waitUntil([&] { return badgeReads(green, amber); }, 15000)) << "Focusing";
     screenshot(QStringLiteral("running"));
 
     // Pause, resume, add five minutes.
@@ -324,7 +337,7 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     ASSERT_TRUE(popover().has_value());
     click(*popover(), kStopKey);
     EXPECT_TRUE(waitUntil([&] { return !sessionStored(); }, 15000)) << "the session is gone";
-    EXPECT_TRUE(waitUntil([&] { return badgeShare(amber) > 0.02; }, 15000)) << "Ready again";
+    EXPECT_TRUE(waitUntil([&] { return badgeReads(amber, green); }, 15000)) << "Ready again";
     screenshot(QStringLiteral("stopped"));
 }
 

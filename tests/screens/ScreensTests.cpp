@@ -2,7 +2,9 @@
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Views/ActiveSession/ActiveSessionView.h"
 #include "Tolvin/Views/ActiveSession/ControlButton.h"
+#include "Tolvin/Views/ActiveSession/CrossFadeText.h"
 #include "Tolvin/Views/ActiveSession/ExtendFloater.h"
+#include "Tolvin/Views/ActiveSession/GoalText.h"
 #include "Tolvin/Views/ActiveSession/PauseLamps.h"
 #include "Tolvin/Views/ActiveSession/TimerDial.h"
 #include "Tolvin/Views/AppIcons/AppIconStack.h"
@@ -160,6 +162,17 @@ TEST_F(ScreensTest, ThreeQuickPressesOfTheAddKey) {
     EXPECT_EQ(levelChangeHaptics(), 3);
     animate(2);
     EXPECT_FALSE(screen.floater()->isPlaying());
+}
+
+TEST_F(ScreensTest, AGoalIsCutAtTheThirdLine) {
+    GoalText goal;
+    goal.setText(QStringLiteral("Write the long quarterly report for the board and then review "
+                                "every single chapter of it twice over before the deadline"));
+    const QStringList lines = goal.lines(200);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    goal.setText(QStringLiteral("Write"));
+    EXPECT_EQ(goal.lines(200), QStringList{QStringLiteral("Write")});
 }
 
 TEST_F(ScreensTest, AZeroDurationGivesNoProgress) {

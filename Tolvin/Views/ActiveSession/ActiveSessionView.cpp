@@ -1,6 +1,7 @@
 #include "ActiveSessionView.h"
 
 #include "ControlButton.h"
+#include "CrossFadeText.h"
 #include "ExtendFloater.h"
 #include "GoalText.h"
 #include "PauseLamps.h"
@@ -36,8 +37,7 @@ double wallNow() {
 
 ActiveSessionView::ActiveSessionView(FocusManager& focusManager, QWidget* parent)
     : QWidget(parent), m_manager(focusManager), m_content(new QWidget(this)),
-      m_caption(ScreenText::label(QString(),
-                                  ScreenText::tracked(Instrument::font(11, QFont::Normal), 0.44),
+      m_caption(new CrossFadeText(ScreenText::tracked(Instrument::font(11, QFont::Normal), 0.44),
                                   Instrument::Palette::labelTertiary(), m_content)),
       m_goal(new GoalText(m_content)), m_dial(new TimerDial(200, 93, 14, m_content)),
       m_pause(new ControlButton(QString(), m_content)),
@@ -56,7 +56,6 @@ ActiveSessionView::ActiveSessionView(FocusManager& focusManager, QWidget* parent
     auto* goalSection = new QVBoxLayout;
     goalSection->setContentsMargins(30, 34, 30, 0);
     goalSection->setSpacing(9);
-    m_caption->setAlignment(Qt::AlignHCenter);
     goalSection->addWidget(m_caption);
     goalSection->addWidget(m_goal);
     stack->addLayout(goalSection);
@@ -74,8 +73,22 @@ ActiveSessionView::ActiveSessionView(FocusManager& focusManager, QWidget* parent
     stack->addLayout(keys);
 
     m_pause->setLabelPainter([this](QPainter& p, const QRectF& r, const PaintEffects& e) {
-        Symbols::paint(p, m_pauseSymbol, r.center(), 15, QFont::DemiBold, e.apply(m_pauseColor));
+        // The old symbol shrinks down and away, the new one grows up into place.
+        const qreal s = std::clamp<qreal>(m_symbolSwap.value(), 0, 1.2);
+        const bool old = s < 0.5 && !m_previousSymbol.isEmpty();
+        const qreal scale = old ? 1 - 2 * s : std::min<qreal>(2 * s - 1, 1.1);
+        const qreal lift = old ? 3 * (2 * s) : -3 * (1 - std::min<qreal>(2 * s - 1, 1));
+        if (scale <= 0.01) {
+            return;
+        }
+        p.save();
+        p.translate(r.center().x(), r.center().y() + lift);
+        p.scale(scale, scale);
+        Symbols::paint(p, old ? m_previousSymbol : m_pauseSymbol, QPointF(), 15, QFont::DemiBold,
+                       e.apply(m_pauseColor));
+        p.restore();
     });
+    m_symbolSwap.onChange([this] { m_pause->update(); });
     m_stop->setSymbol(QStringLiteral("stop"), 15, QFont::DemiBold);
     m_stop->setForeground(Instrument::Palette::stop());
     m_add->setLabelPainter([](QPainter& p, const QRectF& r, const PaintEffects& e) {
@@ -145,7 +158,13 @@ void ActiveSessionView::refresh() {
     const int left = pausesLeft(s);
     const bool canUse = s.isPaused || (s.isActive && left >= 1);
     m_pause->setAccessibilityLabel(pauseLabel(s));
-    m_pauseSymbol = s.isPaused ? QStringLiteral("play") : QStringLiteral("pause");
+    const QString symbol = s.isPaused ? QStringLiteral("play") : QStringLiteral("pause");
+    if (symbol != m_pauseSymbol) {
+        m_previousSymbol = m_pauseSymbol;
+        m_pauseSymbol = symbol;
+        m_symbolSwap.set(0);
+        m_symbolSwap.animateTo(1, Animation::springing(Instrument::Motion::keyUp));
+    }
     m_pauseColor = canUse ? Instrument::Palette::amber() : Instrument::Palette::labelFaint();
     m_pause->setEnabled(canUse);
     m_pause->update();

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Tolvin/Models/FocusSession.h"
+#include "Tolvin/Views/Theme/AnimatedValue.h"
 
 #include <QWidget>
-
-class QLabel;
 
 namespace tolvin {
 
 class ControlButton;
+class CrossFadeText;
 class ExtendFloater;
 class FocusManager;
 class GoalText;
@@ -31,7 +31,7 @@ public:
     ControlButton* stopKey() const { return m_stop; }
     ControlButton* addKey() const { return m_add; }
     TimerDial* dial() const { return m_dial; }
-    QLabel* caption() const { return m_caption; }
+    CrossFadeText* caption() const { return m_caption; }
     GoalText* goal() const { return m_goal; }
     PauseLamps* pauseLamps() const { return m_lamps; }
     ExtendFloater* floater() const { return m_floater; }
@@ -54,7 +54,7 @@ private:
     FocusManager& m_manager;
     int m_extendCount = 0;
     QWidget* m_content;
-    QLabel* m_caption;
+    CrossFadeText* m_caption;
     GoalText* m_goal;
     TimerDial* m_dial;
     ControlButton* m_pause;
@@ -63,6 +63,8 @@ private:
     PauseLamps* m_lamps;
     ExtendFloater* m_floater;
     QString m_pauseSymbol = QStringLiteral("pause");
+    QString m_previousSymbol;
+    AnimatedValue m_symbolSwap{1};
     QColor m_pauseColor;
 };
 

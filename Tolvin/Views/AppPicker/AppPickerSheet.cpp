@@ -182,6 +182,8 @@ AppPickerSheet* AppPickerSheet::present(QWidget* presenter, std::set<std::string
     QWidget* host = presenter ? presenter->window() : nullptr;
     // A window of the popover's own: the popover stays open while it has focus.
     sheet->setParent(host, Qt::Dialog | Qt::FramelessWindowHint);
+    // Modal, as a sheet is: the popover behind it takes no input meanwhile.
+    sheet->setWindowModality(Qt::WindowModal);
     if (host) {
         QRect frame(QPoint(), sheet->size());
         frame.moveCenter(host->geometry().center());

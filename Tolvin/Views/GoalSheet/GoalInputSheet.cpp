@@ -80,6 +80,8 @@ GoalInputSheet::GoalInputSheet(const QString& title, double duration, const QStr
     auto* goalSection = new QVBoxLayout;
     goalSection->setSpacing(9);
     goalSection->addWidget(new SectionLabel(QStringLiteral("What is your goal?"), this));
+    // The sheet's field has no focus ring.
+    m_field->setShowsFocusRing(false);
     m_field->setText(goal);
     goalSection->addWidget(m_field);
     stack->addLayout(goalSection);

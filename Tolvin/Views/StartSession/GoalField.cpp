@@ -61,13 +61,13 @@ void GoalField::setFocused(bool focused) {
     } else if (m_edit->hasFocus()) {
         m_edit->clearFocus();
     }
-    m_background->setFocused(focused);
+    m_background->setFocused(focused && m_showsRing);
 }
 
 bool GoalField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit) {
         if (event->type() == QEvent::FocusIn) {
-            m_background->setFocused(true);
+            m_background->setFocused(m_showsRing);
         } else if (event->type() == QEvent::FocusOut) {
             m_background->setFocused(false);
         }

@@ -24,6 +24,8 @@ public:
     QString text() const;
     void setText(const QString& text);
     void setFocused(bool focused);
+    // Whether the amber ring shows while the field has the keyboard (default on).
+    void setShowsFocusRing(bool shows) { m_showsRing = shows; }
 
 Q_SIGNALS:
     void submitted();
@@ -36,6 +38,7 @@ private:
     QLineEdit* m_edit;
     FieldBackground* m_background;
     int m_shakes = 0;
+    bool m_showsRing = true;
 };
 
 } // namespace tolvin
