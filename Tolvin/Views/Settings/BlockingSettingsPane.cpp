@@ -5,6 +5,7 @@
 #include "Tolvin/Extensions/StringTrimming.h"
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Models/FocusManager.h"
+#include "Tolvin/Views/Presets/BlockedSummaryRow.h"
 #include "Tolvin/Views/Shared/SwipeActionsContainer.h"
 #include "Tolvin/Views/Shared/SwipeOpenID.h"
 #include "Tolvin/Views/Theme/Instrument.h"
@@ -45,6 +46,9 @@ CategoryBlock::CategoryBlock(const BlockCategory& category, std::function<void()
       m_categoryID(category.id) {
     setFixedHeight(44);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The labels inside take the text colours of a window, not of a button.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 14, 0);
     row->setSpacing(10);
@@ -57,8 +61,12 @@ CategoryBlock::CategoryBlock(const BlockCategory& category, std::function<void()
         m_summary = settingsText(QStringLiteral("Empty"), 11, QFont::Normal, 0,
                                  Instrument::Palette::labelTertiary(), this);
     } else {
-        m_summary = new QWidget(this);
-        m_summary->setFixedSize(0, 0);
+        auto* summary =
+            new BlockedSummaryRow(category.apps, int(category.websites.size()), 5, 18, this);
+        // At its ideal size: it never shrinks.
+        summary->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        summary->setFixedWidth(summary->sizeHint().width());
+        m_summary = summary;
     }
     row->addWidget(transparent(m_summary), 0, Qt::AlignVCenter);
     auto* chevron = new SymbolView(QStringLiteral("chevron.right"), 10, QFont::DemiBold,
