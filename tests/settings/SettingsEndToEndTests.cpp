@@ -137,6 +137,9 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
         env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // No sound server: the volume's preview plays whatever the key-sound
+        // switch says, and other tests listen to the shared one.
+        env.insert(QStringLiteral("PULSE_SERVER"), root.filePath(QStringLiteral("no-server")));
         return env;
     }
 

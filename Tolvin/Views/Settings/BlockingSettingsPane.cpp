@@ -1,6 +1,7 @@
 #include "BlockingSettingsPane.h"
 
 #include "CategoryPage.h"
+#include "PageSlide.h"
 #include "SettingsControls.h"
 #include "Tolvin/Extensions/StringTrimming.h"
 #include "Tolvin/Models/CategoryStore.h"
@@ -110,7 +111,7 @@ BlockingSettingsPane::BlockingSettingsPane(FocusManager* focusManager, QWidget* 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     observe(m_store, this, [this] { refresh(); });
-    showList();
+    showList(false);
 }
 
 bool BlockingSettingsPane::sessionIsActive() const {
@@ -121,13 +122,24 @@ bool BlockingSettingsPane::sessionIsActive() const {
     return session && session->isActive;
 }
 
-void BlockingSettingsPane::swapShown(QWidget* next) {
-    // The old view goes after this turn: its own keys may be what led here.
-    for (QWidget* old : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_page)}) {
-        if (old && old != next) {
-            m_layout->removeWidget(old);
-            old->hide();
-            old->deleteLater();
+void BlockingSettingsPane::swapShown(QWidget* next, bool slides, bool towardsPage) {
+    QWidget* old = m_page ? static_cast<QWidget*>(m_page) : static_cast<QWidget*>(m_list);
+    if (slides) {
+        // Pictured before it goes.
+        PageSlide::run(old, next,
+                       towardsPage ? PageSlide::Direction::towardsPage
+                                   : PageSlide::Direction::towardsList);
+    }
+    if (m_page) {
+        // The page goes now: an abandoned blank category with it.
+        m_page->leave();
+    }
+    // The old view itself goes after this turn: its own keys may be what led here.
+    for (QWidget* view : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_page)}) {
+        if (view && view != next) {
+            m_layout->removeWidget(view);
+            view->hide();
+            view->deleteLater();
         }
     }
     m_list = nullptr;
@@ -136,9 +148,9 @@ void BlockingSettingsPane::swapShown(QWidget* next) {
     next->show();
 }
 
-void BlockingSettingsPane::showList() {
+void BlockingSettingsPane::showList(bool slides) {
     QWidget* list = categoryList();
-    swapShown(list);
+    swapShown(list, slides, false);
     m_list = list;
 }
 
@@ -146,7 +158,7 @@ void BlockingSettingsPane::showPage(const std::string& categoryID) {
     auto* page = new CategoryPage(
         categoryID, m_newCategoryID && *m_newCategoryID == categoryID, [this] { back(); },
         m_focusManager, this);
-    swapShown(page);
+    swapShown(page, true, true);
     m_page = page;
 }
 
@@ -225,8 +237,11 @@ void BlockingSettingsPane::refresh() {
         }
         // The category went meanwhile: the list again.
         m_openCategoryID.reset();
+        showList(true);
+        return;
     }
-    showList();
+    // The list follows the store in place.
+    showList(false);
 }
 
 void BlockingSettingsPane::open(const std::string& categoryID) {
@@ -236,7 +251,7 @@ void BlockingSettingsPane::open(const std::string& categoryID) {
         showPage(categoryID);
     } else {
         m_openCategoryID.reset();
-        showList();
+        showList(false);
     }
 }
 
@@ -253,7 +268,7 @@ void BlockingSettingsPane::deleteCategory(const std::string& categoryID) {
 void BlockingSettingsPane::back() {
     m_swipedCategoryID->clear();
     m_openCategoryID.reset();
-    showList();
+    showList(true);
 }
 
 std::vector<CategoryBlock*> BlockingSettingsPane::rows() const {

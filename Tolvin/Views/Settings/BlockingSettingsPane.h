@@ -72,11 +72,11 @@ public:
 
 private:
     void refresh();
-    void showList();
+    void showList(bool slides);
     void showPage(const std::string& categoryID);
     QWidget* categoryList();
     bool sessionIsActive() const;
-    void swapShown(QWidget* next);
+    void swapShown(QWidget* next, bool slides, bool towardsPage);
 
     FocusManager* m_focusManager;
     CategoryStore& m_store;

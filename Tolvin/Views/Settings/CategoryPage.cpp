@@ -118,6 +118,14 @@ CategoryPage::CategoryPage(std::string categoryID, bool isNew, std::function<voi
 }
 
 CategoryPage::~CategoryPage() {
+    leave();
+}
+
+void CategoryPage::leave() {
+    if (m_left) {
+        return;
+    }
+    m_left = true;
     if (m_focusTask) {
         m_focusTask->invalidate();
     }

@@ -54,6 +54,8 @@ public:
     void openAppPicker();
     // Deletes the category when it is the user's, blank and empty.
     void discardIfAbandoned();
+    // The page goes away (back, the pane or the window going): once.
+    void leave();
 
     QLineEdit* nameField() const { return m_nameField; }
     SiteField* siteField() const { return m_siteField; }
@@ -97,6 +99,7 @@ private:
     std::vector<std::string> m_shownApps;
     std::vector<std::string> m_shownSites;
     bool m_rowsBuilt = false;
+    bool m_left = false;
 
     KeyButton* m_back = nullptr;
     QLabel* m_title = nullptr;
