@@ -124,12 +124,9 @@ bool BlockingSettingsPane::sessionIsActive() const {
 
 void BlockingSettingsPane::swapShown(QWidget* next, bool slides, bool towardsPage) {
     QWidget* old = m_page ? static_cast<QWidget*>(m_page) : static_cast<QWidget*>(m_list);
-    if (slides) {
-        // Pictured before it goes.
-        PageSlide::run(old, next,
-                       towardsPage ? PageSlide::Direction::towardsPage
-                                   : PageSlide::Direction::towardsList);
-    }
+    // Pictured before it goes.
+    const QPixmap oldPicture = slides ? PageSlide::picture(old) : QPixmap();
+    const QRect oldFrame = old ? old->geometry() : QRect();
     if (m_page) {
         // The page goes now: an abandoned blank category with it.
         m_page->leave();
@@ -146,6 +143,11 @@ void BlockingSettingsPane::swapShown(QWidget* next, bool slides, bool towardsPag
     m_page = nullptr;
     m_layout->addWidget(next);
     next->show();
+    if (slides) {
+        PageSlide::run(oldPicture, oldFrame, next,
+                       towardsPage ? PageSlide::Direction::towardsPage
+                                   : PageSlide::Direction::towardsList);
+    }
 }
 
 void BlockingSettingsPane::showList(bool slides) {

@@ -3,8 +3,10 @@
 #include "Tolvin/Views/Theme/Environment.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 
+#include <QEvent>
 #include <QMetaObject>
 #include <QPainter>
+#include <cmath>
 
 namespace tolvin {
 
@@ -16,7 +18,15 @@ Animation sceneSpring() {
 
 } // namespace
 
-void PageSlide::run(QWidget* old, QWidget* arriving, Direction direction) {
+QPixmap PageSlide::picture(QWidget* old) {
+    if (!old || !old->isVisible() || old->size().isEmpty() || Environment::reduceMotion(old)) {
+        return {};
+    }
+    return old->grab();
+}
+
+void PageSlide::run(const QPixmap& oldPicture, QRect oldFrame, QWidget* arriving,
+                    Direction direction) {
     QWidget* pane = arriving->parentWidget();
     if (!pane || !pane->isVisible() || Environment::reduceMotion(pane)) {
         return;
@@ -24,45 +34,43 @@ void PageSlide::run(QWidget* old, QWidget* arriving, Direction direction) {
     const qreal width = pane->width();
     // Opening a page: the list leaves to the leading edge, the page comes from the trailing one.
     const qreal in = direction == Direction::towardsPage ? width : -width;
-    if (old && old->isVisible() && !old->size().isEmpty()) {
-        auto* out = new SlideOut(old->grab(), old->geometry(), -in, pane);
+    if (!oldPicture.isNull()) {
+        auto* out = new SlideOut(oldPicture, oldFrame, -in, pane);
         out->show();
         out->raise();
     }
-    arriving->setGraphicsEffect(new SlideIn(arriving, in));
+    new SlideIn(arriving, in);
 }
 
 SlideIn::SlideIn(QWidget* widget, qreal distance)
-    : QGraphicsEffect(widget), m_widget(widget), m_distance(distance) {
+    : QObject(widget), m_widget(widget), m_distance(distance), m_restingX(widget->x()) {
+    widget->installEventFilter(this);
     m_presence.onChange([this] {
-        update();
-        if (!m_presence.isAnimating() && m_widget) {
-            QPointer<QWidget> widget = m_widget;
-            QPointer<SlideIn> self(this);
-            QMetaObject::invokeMethod(
-                widget,
-                [widget, self] {
-                    if (widget && self && widget->graphicsEffect() == self) {
-                        widget->setGraphicsEffect(nullptr);
-                    }
-                },
-                Qt::QueuedConnection);
+        place();
+        if (!m_presence.isAnimating()) {
+            deleteLater();
         }
     });
     m_presence.animateTo(1, sceneSpring());
+    place();
 }
 
-QRectF SlideIn::boundingRectFor(const QRectF& rect) const {
-    return rect.united(rect.translated(m_distance * (1 - presence()), 0));
+void SlideIn::place() {
+    if (!m_widget) {
+        return;
+    }
+    m_placing = true;
+    m_widget->move(m_restingX + int(std::lround(m_distance * (1 - presence()))), m_widget->y());
+    m_placing = false;
 }
 
-void SlideIn::draw(QPainter* painter) {
-    const qreal p = presence();
-    painter->save();
-    painter->setOpacity(painter->opacity() * std::clamp(p, 0.0, 1.0));
-    painter->translate(m_distance * (1 - p), 0);
-    drawSource(painter);
-    painter->restore();
+bool SlideIn::eventFilter(QObject* watched, QEvent* event) {
+    // The layout places the widget while it moves: that is where it comes to rest.
+    if (watched == m_widget && event->type() == QEvent::Move && !m_placing) {
+        m_restingX = m_widget->x();
+        place();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 SlideOut::SlideOut(const QPixmap& picture, QRect frame, qreal distance, QWidget* parent)

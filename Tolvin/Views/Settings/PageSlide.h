@@ -2,7 +2,6 @@
 
 #include "Tolvin/Views/Theme/AnimatedValue.h"
 
-#include <QGraphicsEffect>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -15,26 +14,33 @@ namespace tolvin {
 class PageSlide {
 public:
     enum class Direction { towardsPage, towardsList };
-    // `old` is pictured now (it may go at once); `arriving` takes a drawing effect.
-    static void run(QWidget* old, QWidget* arriving, Direction direction);
+    // A picture of the leaving view, taken before it goes (null without one).
+    static QPixmap picture(QWidget* old);
+    // Starts the move of the shown `arriving` view and of the old view's picture.
+    static void run(const QPixmap& oldPicture, QRect oldFrame, QWidget* arriving,
+                    Direction direction);
 
     PageSlide() = delete;
 };
 
-// Draws its widget moved sideways by the rest of its way and faded in; takes
-// itself off once in place.
-class SlideIn : public QGraphicsEffect {
+// Moves its widget in sideways from `distance` away to where its layout put
+// it. (Moved, not drawn through an effect: the views inside have effects of
+// their own, and effects do not nest.) Ends with the widget.
+class SlideIn : public QObject {
 public:
     SlideIn(QWidget* widget, qreal distance);
     qreal presence() const { return m_presence.value(); }
 
 protected:
-    void draw(QPainter* painter) override;
-    QRectF boundingRectFor(const QRectF& rect) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void place();
+
     QPointer<QWidget> m_widget;
     qreal m_distance;
+    int m_restingX = 0;
+    bool m_placing = false;
     AnimatedValue m_presence{0};
 };
 
