@@ -1,3 +1,4 @@
+#include "Platform/Linux/Desktop/XdgLoginItems.h"
 #include "SettingsFixture.h"
 #include "Tolvin/Models/AppSettings.h"
 #include "Tolvin/Models/CategoryStore.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <fstream>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -377,3 +379,37 @@ TEST_F(SoundPaneTest, MissingSoundsAndAnEngineThatCannotStartOfferNoPlay) {
 }
 
 } // namespace
+
+// The real autostart entry where the folder cannot be made: the pane shows the
+// reason and the switch the state read back.
+TEST_F(GeneralPaneTest, AnAutostartFolderThatCannotBeMadeShowsTheReason) {
+    const auto config = root / "config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "autostart") << "a file where the folder should be";
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+    {
+        XdgLoginItems items(tp.appInfo, "/usr/bin/tolvin");
+        tp.platform.loginItems = &items;
+        auto pane = makePane();
+        click(pane->loginToggle()->control());
+        EXPECT_FALSE(pane->loginToggle()->control()->isOn());
+        const auto detail = pane->loginLabel()->detail();
+        ASSERT_TRUE(detail);
+        EXPECT_TRUE(detail->startsWith(QStringLiteral("Couldn't change this: The folder ") +
+                                       QString::fromStdString((config / "autostart").string())))
+            << detail->toStdString();
+        // Once the folder can be made, the next change succeeds and the detail goes.
+        std::filesystem::remove(config / "autostart");
+        click(pane->loginToggle()->control());
+        EXPECT_TRUE(pane->loginToggle()->control()->isOn());
+        EXPECT_FALSE(pane->loginLabel()->detail());
+        EXPECT_TRUE(std::filesystem::exists(items.entryPath()));
+        tp.platform.loginItems = &loginItems;
+    }
+    if (before.isEmpty()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", before);
+    }
+}
