@@ -2,8 +2,7 @@
 
 namespace tolvin {
 
-StoredDefaults::StoredDefaults(RunLoop* runLoop)
-    : m_runLoop(runLoop), m_self(std::make_shared<StoredDefaults*>(this)) {}
+StoredDefaults::StoredDefaults(RunLoop* runLoop) : m_runLoop(runLoop) {}
 
 StoredDefaults::~StoredDefaults() = default;
 
@@ -56,13 +55,10 @@ void StoredDefaults::scheduleStore() {
         return;
     }
     m_storePosted = true;
-    std::weak_ptr<StoredDefaults*> weak = m_self;
-    m_runLoop->post([weak] {
-        if (auto self = weak.lock()) {
-            (*self)->m_storePosted = false;
-            (*self)->synchronize();
-        }
-    });
+    m_runLoop->post(m_lifetime.guarded([this] {
+        m_storePosted = false;
+        synchronize();
+    }));
 }
 
 bool StoredDefaults::synchronize() {

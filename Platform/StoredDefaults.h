@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Defaults.h"
+#include "LifetimeGuard.h"
 #include "RunLoop.h"
 
 #include <map>
@@ -46,8 +47,7 @@ private:
     std::map<std::string, std::shared_ptr<Signal<>>> m_observers;
     bool m_unstored = false;
     bool m_storePosted = false;
-    // The posted store holds the defaults through this, weakly.
-    std::shared_ptr<StoredDefaults*> m_self;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin

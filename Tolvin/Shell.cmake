@@ -32,7 +32,7 @@ endforeach()
 # The status item's icons, where the program finds its resources (beside it
 # in the build tree as when installed).
 set(tolvin_status_icon_dir ${PROJECT_BINARY_DIR}/share/tolvin/StatusIcons)
-list(APPEND tolvin_icon_files ${tolvin_status_icon_dir}/tolvin-status-light-symbolic.svg)
+list(APPEND tolvin_icon_files ${tolvin_status_icon_dir}/hicolor/scalable/status/tolvin-status-light-symbolic.svg)
 add_custom_command(OUTPUT ${tolvin_icon_files}
   COMMAND tolvin_make_icons ${tolvin_icon_dir} ${tolvin_status_icon_dir}
   DEPENDS tolvin_make_icons

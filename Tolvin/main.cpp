@@ -3,7 +3,7 @@
 
 #include "Platform/Linux/Audio/QtAudioEngine.h"
 #include "Platform/Linux/Audio/WavFileReader.h"
-#include "Platform/Linux/Bridge/BridgeInstaller.h"
+#include "Platform/Linux/Bridge/BridgeRegistration.h"
 #include "Platform/Linux/Bridge/BridgeScriptFactory.h"
 #include "Platform/Linux/Bridge/BrowserBridge.h"
 #include "Platform/Linux/Core/FileDefaults.h"
@@ -46,12 +46,11 @@ struct LinuxPlatform {
         : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
           loginItems(appInfo), workspace(&log), folders("/usr/share", &log), application(appInfo),
           statusBar(bus, application, &log), updateFramework(platform), bridge(platform),
-          scripts(bridge) {
+          scripts(bridge), registration(&log) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
         platform.defaults = &defaults;
         platform.appInfo = &appInfo;
-        platform.log = &log;
         platform.notifications = &notifications;
         platform.loginItems = &loginItems;
         platform.haptics = &haptics;
@@ -78,14 +77,15 @@ struct LinuxPlatform {
         // Before the session manager exists: a restored session checks the
         // browsers at once.
         bridge.listen();
-        BridgeInstaller::installForUser(&log);
+        registration.start();
     }
     ~LinuxPlatform() { Platform::install(nullptr); }
 
-    Platform platform;
+    // First: the layers made below keep the log they find in the platform.
+    SyslogLog log;
+    Platform platform{.log = &log};
     QtClock clock;
     QtRunLoop runLoop;
-    SyslogLog log;
     QtAppInfo appInfo;
     FileDefaults defaults;
     DBusNotifications notifications;
@@ -103,6 +103,7 @@ struct LinuxPlatform {
     FeedUpdateFramework updateFramework;
     BrowserBridge bridge;
     BridgeScriptFactory scripts;
+    BridgeRegistration registration;
 };
 
 // Everything of the running application, made once this process owns the name.
@@ -165,5 +166,5 @@ int main(int argc, char** argv) {
     });
     const int status = qtApp.exec();
     running.reset();
-    return status;
+    QtAudioEngine::endProcess(status);
 }

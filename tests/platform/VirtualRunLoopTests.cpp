@@ -58,3 +58,13 @@ TEST(VirtualRunLoop, TimerScheduledInsideABlockStartsFromThatMoment) {
     loop.advance(6.0);
     EXPECT_EQ(fired, (std::vector<double>{3.0, 5.0}));
 }
+
+TEST(VirtualRunLoop, SettingTheWallClockMovesNoTimer) {
+    SettableClock clock(10000);
+    VirtualRunLoop loop(clock);
+    std::vector<double> fired;
+    auto tick = loop.scheduleRepeating(1.0, [&] { fired.push_back(clock.now()); });
+    clock.set(6400); // an hour back
+    loop.advance(2.0);
+    EXPECT_EQ(fired, (std::vector<double>{6401, 6402}));
+}

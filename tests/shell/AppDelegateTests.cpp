@@ -269,4 +269,21 @@ TEST_F(AppDelegateTest, AMovedStatusWindowReanchorsOnlyAnOpenPopover) {
     EXPECT_EQ(popover->positioningRect, item->markBounds());
 }
 
+TEST_F(AppDelegateTest, OnceTheDelegateIsGoneWhatItHandedOutDoesNothing) {
+    launch();
+    start(25 * 60);
+    tp.runLoop.advance(1.5);
+    const double length = item->length();
+    const std::string label = item->accessibilityLabel();
+    delegate.reset();
+    item->click(); // the item keeps the action it was given
+    item->moveWindow({1650, 0});
+    tp.defaults.set("showsMenuBarCountdown", false);
+    nextTurn();
+    tp.runLoop.advance(2);
+    EXPECT_EQ(application.activateCount, 0);
+    EXPECT_EQ(item->length(), length);
+    EXPECT_EQ(item->accessibilityLabel(), label);
+}
+
 } // namespace
