@@ -2,8 +2,7 @@
 
 namespace tolvin {
 
-StoredDefaults::StoredDefaults(RunLoop* runLoop)
-    : m_runLoop(runLoop) {}
+StoredDefaults::StoredDefaults(RunLoop* runLoop) : m_runLoop(runLoop) {}
 
 StoredDefaults::~StoredDefaults() = default;
 
