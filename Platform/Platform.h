@@ -24,6 +24,7 @@ class TextServices;
 class Application;
 class StatusBar;
 class PopoverFactory;
+class FloatingPanels;
 
 struct Platform {
     Clock* clock = nullptr;
@@ -44,6 +45,7 @@ struct Platform {
     Application* application = nullptr;
     StatusBar* statusBar = nullptr;
     PopoverFactory* popovers = nullptr;
+    FloatingPanels* floatingPanels = nullptr;
 
     // The process's platform. Set once at start-up (tests: per test).
     static Platform& current();

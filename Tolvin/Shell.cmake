@@ -1,6 +1,8 @@
 # The application shell: the delegate with the status item and popover, the
-# settings scene, the block alert, and the program itself.
+# settings scene, and the program itself.
 include(GNUInstallDirs)
+
+add_subdirectory(Services/BlockAlert)
 
 add_library(tolvin_shell STATIC
   AppDelegate.cpp
@@ -8,11 +10,8 @@ add_library(tolvin_shell STATIC
   MenuBarMark.cpp
   PopoverPlaceholderView.cpp
   SettingsWindow.cpp
-  TolvinApp.cpp
-  Services/BlockAlertPanel.cpp
-  Services/BlockAlertPresenter.cpp
-  Services/BlockAlertView.cpp)
-target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_linux)
+  TolvinApp.cpp)
+target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_block_alert tolvin_linux)
 
 add_executable(tolvin main.cpp)
 target_link_libraries(tolvin PRIVATE tolvin_options tolvin_shell tolvin_linux_files)
@@ -33,7 +32,7 @@ endforeach()
 # The status item's icons, where the program finds its resources (beside it
 # in the build tree as when installed).
 set(tolvin_status_icon_dir ${PROJECT_BINARY_DIR}/share/tolvin/StatusIcons)
-list(APPEND tolvin_icon_files ${tolvin_status_icon_dir}/tolvin-status-light-symbolic.svg)
+list(APPEND tolvin_icon_files ${tolvin_status_icon_dir}/hicolor/scalable/status/tolvin-status-light-symbolic.svg)
 add_custom_command(OUTPUT ${tolvin_icon_files}
   COMMAND tolvin_make_icons ${tolvin_icon_dir} ${tolvin_status_icon_dir}
   DEPENDS tolvin_make_icons

@@ -3,7 +3,7 @@
 
 #include "Platform/Linux/Audio/QtAudioEngine.h"
 #include "Platform/Linux/Audio/WavFileReader.h"
-#include "Platform/Linux/Bridge/BridgeInstaller.h"
+#include "Platform/Linux/Bridge/BridgeRegistration.h"
 #include "Platform/Linux/Bridge/BridgeScriptFactory.h"
 #include "Platform/Linux/Bridge/BrowserBridge.h"
 #include "Platform/Linux/Core/FileDefaults.h"
@@ -21,11 +21,12 @@
 #include "Platform/Linux/Shell/QtApplication.h"
 #include "Platform/Linux/Shell/QtPopoverFactory.h"
 #include "Platform/Linux/Shell/SingleInstance.h"
+#include "Platform/Linux/Shell/X11FloatingPanels.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
 #include "Tolvin/AppDelegate.h"
-#include "Tolvin/Services/BlockAlertPresenter.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertPresenter.h"
 #include "Tolvin/TolvinApp.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 
@@ -45,12 +46,11 @@ struct LinuxPlatform {
         : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
           loginItems(appInfo), workspace(&log), folders("/usr/share", &log), application(appInfo),
           statusBar(bus, application, &log), updateFramework(platform), bridge(platform),
-          scripts(bridge) {
+          scripts(bridge), registration(&log) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
         platform.defaults = &defaults;
         platform.appInfo = &appInfo;
-        platform.log = &log;
         platform.notifications = &notifications;
         platform.loginItems = &loginItems;
         platform.haptics = &haptics;
@@ -63,6 +63,7 @@ struct LinuxPlatform {
         platform.application = &application;
         platform.statusBar = &statusBar;
         platform.popovers = &popovers;
+        platform.floatingPanels = &floatingPanels;
         platform.scripts = &scripts;
         // A click on the item that closed the open popover is that click's
         // whole effect: it must not open it again.
@@ -76,14 +77,15 @@ struct LinuxPlatform {
         // Before the session manager exists: a restored session checks the
         // browsers at once.
         bridge.listen();
-        BridgeInstaller::installForUser(&log);
+        registration.start();
     }
     ~LinuxPlatform() { Platform::install(nullptr); }
 
-    Platform platform;
+    // First: the layers made below keep the log they find in the platform.
+    SyslogLog log;
+    Platform platform{.log = &log};
     QtClock clock;
     QtRunLoop runLoop;
-    SyslogLog log;
     QtAppInfo appInfo;
     FileDefaults defaults;
     DBusNotifications notifications;
@@ -97,9 +99,11 @@ struct LinuxPlatform {
     QtApplication application;
     LinuxStatusBar statusBar;
     QtPopoverFactory popovers;
+    X11FloatingPanels floatingPanels;
     FeedUpdateFramework updateFramework;
     BrowserBridge bridge;
     BridgeScriptFactory scripts;
+    BridgeRegistration registration;
 };
 
 // Everything of the running application, made once this process owns the name.
@@ -162,5 +166,5 @@ int main(int argc, char** argv) {
     });
     const int status = qtApp.exec();
     running.reset();
-    return status;
+    QtAudioEngine::endProcess(status);
 }

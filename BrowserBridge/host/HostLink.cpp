@@ -80,7 +80,7 @@ HostLink::Step HostLink::readBrowser() {
         return Step::Done;
     }
     if (!m_fromBrowser.feed({buffer, static_cast<std::size_t>(n)})) {
-        complain("the browser sent a message over the size limit");
+        complain("the browser sent an empty message or one over the size limit");
         return Step::Failed;
     }
     while (auto payload = m_fromBrowser.next()) {
@@ -109,7 +109,7 @@ HostLink::Step HostLink::readApplication() {
         return Step::Done;
     }
     if (!m_fromApplication.feed({buffer, static_cast<std::size_t>(n)})) {
-        complain("the application sent a message over the size limit");
+        complain("the application sent an empty message or one over the size limit");
         return Step::Failed;
     }
     while (auto payload = m_fromApplication.next()) {

@@ -102,10 +102,16 @@ void AppBlockerService::hideApplication(const std::string& name) {
 
 void AppBlockerService::hideApplication(const RunningApplicationPtr& app) {
     if (!app->isHidden()) {
-        app->hide();
+        // Recorded and stored before it is hidden: a kill in between leaves a
+        // record of an application that is not hidden, never a hidden one
+        // that no later process knows to show.
         if (hiddenApps.insert(app).second) {
             storeHiddenApps();
+            if (m_platform.defaults) {
+                m_platform.defaults->synchronize();
+            }
         }
+        app->hide();
     }
     if (app->isActive() && m_platform.application) {
         m_platform.application->activate(true);

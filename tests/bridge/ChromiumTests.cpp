@@ -5,6 +5,7 @@
 #include "LoopbackHttpServer.h"
 #include "Platform/Linux/Bridge/BridgeConnection.h"
 #include "Platform/Linux/Bridge/BridgeInstaller.h"
+#include "Platform/Linux/Bridge/BridgeRegistration.h"
 #include "Platform/Linux/Bridge/BridgeScriptFactory.h"
 #include "Platform/Linux/Bridge/BridgeServer.h"
 #include "Platform/Linux/Bridge/BrowserBridge.h"
@@ -113,11 +114,12 @@ std::vector<pid_t> childrenRunning(pid_t parent, const std::string& executable) 
     return found;
 }
 
-class ChromiumBridgeTest : public ::testing::Test {
+// The components and the application's side; each test starts its browser.
+class ChromiumFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         tolvin::testing::qtApplication();
-        const std::string binary = tolvin::testing::chromiumBinary();
+        binary = tolvin::testing::chromiumBinary();
         TOLVIN_REQUIRE_COMPONENT(!binary.empty(), "chromium is not installed");
         display = std::make_unique<tolvin::testing::PrivateDisplay>();
         TOLVIN_REQUIRE_COMPONENT(display->ok(), display->failure());
@@ -131,33 +133,38 @@ protected:
         test.platform.scripts = &factory;
         BlockAlertPresenting::setShared(&alerts);
         ASSERT_TRUE(bridge.listen(runtime.path().toStdString() + "/tolvin/bridge.sock"));
-        ASSERT_TRUE(BridgeInstaller::writeManifest(profile.path().toStdString(),
-                                                   TOLVIN_TEST_BRIDGE_HOST, &test.log));
-
-        const std::string port = std::to_string(http.port());
-        baseArgs = {binary};
-        for (auto& arg : tolvin::testing::chromiumTestArguments(profile.path().toStdString())) {
-            baseArgs.push_back(std::move(arg));
-        }
-        baseArgs.push_back("--remote-debugging-port=0");
-        baseArgs.push_back("--host-resolver-rules=MAP blocked.example 127.0.0.1:" + port +
-                           ", MAP www.blocked.example 127.0.0.1:" + port +
-                           ", MAP allowed.example 127.0.0.1:" + port + ", MAP * ~NOTFOUND");
         environment = {"DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString(),
                        "HOME=" + config.path().toStdString(),
-                       "XDG_CONFIG_HOME=" + config.path().toStdString() + "/config",
+                       "XDG_CONFIG_HOME=" + configHome(),
                        "XDG_CACHE_HOME=" + config.path().toStdString() + "/cache",
                        "XDG_RUNTIME_DIR=" + runtime.path().toStdString(),
                        "PATH=/usr/bin:/bin"};
         if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
             environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
         }
+    }
+
+    // The browser's configuration folder of this test's user.
+    std::string configHome() const { return config.path().toStdString() + "/config"; }
+
+    // Chromium with its profile in `folder`, on an allowed page.
+    void launch(const std::string& folder, bool withExtension) {
+        profileDir = folder;
+        const std::string port = std::to_string(http.port());
+        baseArgs = {binary};
+        for (auto& arg : tolvin::testing::chromiumTestArguments(profileDir)) {
+            baseArgs.push_back(std::move(arg));
+        }
+        baseArgs.push_back("--remote-debugging-port=0");
+        baseArgs.push_back("--host-resolver-rules=MAP blocked.example 127.0.0.1:" + port +
+                           ", MAP www.blocked.example 127.0.0.1:" + port +
+                           ", MAP allowed.example 127.0.0.1:" + port + ", MAP * ~NOTFOUND");
         std::vector<std::string> first = baseArgs;
-        first.push_back("--load-extension=" + std::string(TOLVIN_TEST_EXTENSION_DIR));
+        if (withExtension) {
+            first.push_back("--load-extension=" + std::string(TOLVIN_TEST_EXTENSION_DIR));
+        }
         first.push_back(url("allowed.example", "/"));
         browser = std::make_unique<ChromiumProcess>(first, environment, logPath());
-        ASSERT_TRUE(tolvin::testing::pumpUntil([&] { return chromeRunning() && connected(); }, 60))
-            << "Chromium did not connect through the bridge";
     }
 
     void TearDown() override {
@@ -233,7 +240,7 @@ protected:
     std::string logPath() const { return config.path().toStdString() + "/chromium.log"; }
 
     int devtoolsPort() {
-        std::ifstream file(profile.path().toStdString() + "/DevToolsActivePort");
+        std::ifstream file(profileDir + "/DevToolsActivePort");
         int port = 0;
         file >> port;
         return port;
@@ -252,6 +259,14 @@ protected:
     }
 
     void check() { test.runLoop.advance(2.0); }
+
+    std::string describeLog() const {
+        std::string text;
+        for (const auto& e : test.log.errors) {
+            text += e.category + ": " + e.message + "\n";
+        }
+        return text;
+    }
 
     bool loggedReadingFailure() {
         for (const auto& e : test.log.errors) {
@@ -274,11 +289,29 @@ protected:
     BridgeScriptFactory factory{bridge};
     RecordingPresenter alerts;
     WebsiteBlockerService blocker{test.platform};
+    std::string binary;
+    std::string profileDir;
     std::vector<std::string> baseArgs;
     std::vector<std::string> environment;
     std::unique_ptr<ChromiumProcess> browser;
     std::vector<std::unique_ptr<ChromiumProcess>> launchers;
     int browserPid = 0;
+};
+
+// Chromium with our extension and host, connected.
+class ChromiumBridgeTest : public ChromiumFixture {
+protected:
+    void SetUp() override {
+        ChromiumFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(BridgeInstaller::writeManifest(profile.path().toStdString(),
+                                                   TOLVIN_TEST_BRIDGE_HOST, &test.log));
+        launch(profile.path().toStdString(), true);
+        ASSERT_TRUE(tolvin::testing::pumpUntil([&] { return chromeRunning() && connected(); }, 60))
+            << "Chromium did not connect through the bridge";
+    }
 };
 
 TEST_F(ChromiumBridgeTest, TheBlockedFrontTabGoesToAboutBlankAndOnlyIt) {
@@ -352,6 +385,45 @@ TEST_F(ChromiumBridgeTest, AfterTheHostIsKilledTheReadFailsAndTheExtensionComesB
     EXPECT_EQ(alerts.names, std::vector<std::string>{"blocked.example"});
     EXPECT_TRUE(
         frontTabsBecome([](const auto& tabs) { return !anyAt(tabs, "http://blocked.example"); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChromiumFixture, ABrowserRunningWithoutTheExtensionIsLoggedAtEachCheck) {
+    launch(profile.path().toStdString(), false);
+    ASSERT_TRUE(tolvin::testing::pumpUntil([&] { return chromeRunning(); }, 60));
+    blocker.blockWebsite("blocked.example");
+    check();
+    check();
+    std::size_t failures = 0;
+    for (const auto& e : test.log.errors) {
+        failures +=
+            e.message.starts_with("Reading com.google.Chrome tabs failed: ") &&
+            e.message.find("The Tolvin Bridge extension is not connected") != std::string::npos;
+    }
+    EXPECT_EQ(failures, 2u) << describeLog();
+}
+
+TEST_F(ChromiumFixture, ABrowserFirstStartedWhileTheApplicationRunsIsRegisteredAndConnects) {
+    const std::string folder = configHome() + "/chromium";
+    ::mkdir(configHome().c_str(), 0700);
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string previous = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    BridgeRegistration registration(&test.log);
+    registration.start();
+    ASSERT_NE(::access(folder.c_str(), F_OK), 0);
+
+    // Its first start makes the browser's folder in the configuration folder.
+    launch(folder, true);
+    const bool reached =
+        tolvin::testing::pumpUntil([&] { return chromeRunning() && connected(); }, 90);
+    saved ? ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(reached) << "the browser never reached the application";
+    EXPECT_EQ(::access((folder + "/NativeMessagingHosts/org.tolvin.bridge.json").c_str(), R_OK), 0);
+    EXPECT_TRUE(test.log.errors.empty()) << describeLog();
 }
 
 } // namespace

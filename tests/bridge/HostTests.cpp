@@ -1,7 +1,9 @@
 #include "BrowserBridge/protocol/BridgeProtocol.h"
 #include "BrowserBridge/protocol/FrameDecoder.h"
+#include "FakeHost.h"
 #include "Platform/Linux/Bridge/BridgeConnection.h"
 #include "Platform/Linux/Bridge/BridgeInstaller.h"
+#include "Platform/Linux/Bridge/BridgePeerCheck.h"
 #include "Platform/Linux/Bridge/BridgeScriptFactory.h"
 #include "Platform/Linux/Bridge/BridgeServer.h"
 #include "Platform/Linux/Bridge/BrowserBridge.h"
@@ -184,6 +186,75 @@ TEST_F(BridgeHostRelay, ExitsWhenTheApplicationCloses) {
         10));
     application.reset();
     EXPECT_EQ(host.exitStatus(), 0);
+}
+
+TEST_F(BridgeHostRelay, AnotherProcessOfTheUserCannotClaimARunningBrowser) {
+    ASSERT_TRUE(bridge.listen(socketPath()));
+    tolvin::testing::FakeHost impostor(socketPath());
+    impostor.hello(static_cast<int>(::getpid()));
+    impostor.serve([](const json&) { return std::nullopt; });
+    ASSERT_TRUE(tolvin::testing::pumpUntil([&] { return impostor.closedByPeer(); }));
+    ASSERT_EQ(test.log.errors.size(), 1u);
+    EXPECT_NE(test.log.errors[0].message.find("Refused a browser connection from process " +
+                                              std::to_string(::getpid())),
+              std::string::npos);
+    EXPECT_NE(test.log.errors[0].message.find("not tolvin-bridge-host"), std::string::npos)
+        << test.log.errors[0].message;
+    EXPECT_FALSE(helloArrived());
+    // The browser reads as not connected, not as answered by the impostor.
+    ScriptErrorDictionary error;
+    EXPECT_FALSE(factory.create(BrowserScripts::readScriptText(BrowserScripts::browsers()[1]))
+                     ->execute(&error));
+    EXPECT_NE(describe(error).find("not connected"), std::string::npos);
+}
+
+std::string executableOf(pid_t pid) {
+    char target[4096];
+    const ssize_t n =
+        ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+}
+
+TEST(BridgePeerCheck, AdmitsOnlyOurHostStartedByTheBrowserItNames) {
+    tolvin::testing::qtApplication();
+    HostProcess host(bridge::kExtensionOrigin, "/nonexistent");
+    ASSERT_TRUE(tolvin::testing::pumpUntil(
+        [&] { return executableOf(host.pid) == TOLVIN_TEST_BRIDGE_HOST; }));
+    pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+
+    const BridgePeerCheck check({TOLVIN_TEST_BRIDGE_HOST});
+    struct Case {
+        const char* name;
+        int peer;
+        std::int64_t browser;
+        const char* refusal; // nullptr: admitted
+    };
+    const Case cases[] = {
+        {"our host, started by the browser it names", host.pid, ::getpid(), nullptr},
+        {"our host, naming another browser", host.pid, 4242, "not by the browser it names"},
+        {"another program", ::getpid(), ::getppid(), "not tolvin-bridge-host"},
+        {"a process that ended", gone, ::getpid(), "is gone"},
+        {"no process", 0, ::getpid(), "unknown"},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = check.refusal(c.peer, c.browser);
+        if (!c.refusal) {
+            EXPECT_FALSE(refusal) << c.name << ": " << *refusal;
+        } else {
+            ASSERT_TRUE(refusal) << c.name;
+            EXPECT_NE(refusal->find(c.refusal), std::string::npos) << c.name << ": " << *refusal;
+        }
+    }
+    // The installed path of the same file is the same program.
+    const std::string link = std::string(::getenv("TMPDIR") ? ::getenv("TMPDIR") : "/tmp") +
+                             "/tolvin-host-link-" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink(TOLVIN_TEST_BRIDGE_HOST, link.c_str()), 0);
+    EXPECT_FALSE(BridgePeerCheck({link}).refusal(host.pid, ::getpid()));
+    ::unlink(link.c_str());
 }
 
 std::string contents(const std::string& path) {

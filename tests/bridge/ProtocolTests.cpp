@@ -21,7 +21,7 @@ std::vector<std::string> frames(FrameDecoder& decoder) {
 
 TEST(FrameDecoder, SplitsAStreamFedInAnyPieces) {
     for (ByteOrder order : {ByteOrder::Native, ByteOrder::Network}) {
-        const std::string stream = encodeFrame("{\"a\":1}", order) + encodeFrame("", order) +
+        const std::string stream = encodeFrame("{\"a\":1}", order) + encodeFrame("1", order) +
                                    encodeFrame(std::string("\0\xff\xc3", 3), order);
         for (std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(5), stream.size()}) {
             FrameDecoder decoder(order);
@@ -29,7 +29,7 @@ TEST(FrameDecoder, SplitsAStreamFedInAnyPieces) {
                 ASSERT_TRUE(decoder.feed(std::string_view(stream).substr(at, piece)));
             }
             EXPECT_EQ(frames(decoder),
-                      (std::vector<std::string>{"{\"a\":1}", "", std::string("\0\xff\xc3", 3)}))
+                      (std::vector<std::string>{"{\"a\":1}", "1", std::string("\0\xff\xc3", 3)}))
                 << "piece " << piece;
             EXPECT_FALSE(decoder.hasPartialFrame());
         }
@@ -50,16 +50,22 @@ TEST(FrameDecoder, KeepsAPartialFrameUntilItsLastByte) {
     EXPECT_EQ(decoder.next(), "hello");
 }
 
-TEST(FrameDecoder, ALengthOverTheLimitBreaksTheStreamForGood) {
-    FrameDecoder decoder(ByteOrder::Native, 8);
-    EXPECT_TRUE(decoder.feed(encodeFrame(std::string(8, 'x'), ByteOrder::Native)));
-    EXPECT_EQ(decoder.next(), std::string(8, 'x'));
-    // Refused from the length alone, before any payload arrives.
-    EXPECT_FALSE(decoder.feed(encodeFrame(std::string(9, 'x'), ByteOrder::Native).substr(0, 4)));
-    EXPECT_TRUE(decoder.failed());
-    EXPECT_EQ(decoder.rejectedLength(), 9u);
-    EXPECT_FALSE(decoder.feed(encodeFrame("ok", ByteOrder::Native)));
-    EXPECT_FALSE(decoder.next());
+TEST(FrameDecoder, AnEmptyFrameOrALengthOverTheLimitBreaksTheStreamForGood) {
+    for (std::uint32_t bad : {0u, 9u}) {
+        FrameDecoder decoder(ByteOrder::Native, 8);
+        EXPECT_TRUE(decoder.feed(encodeFrame(std::string(8, 'x'), ByteOrder::Native)));
+        // Refused from the length alone, before any payload arrives, and even
+        // behind a frame not yet taken.
+        EXPECT_FALSE(
+            decoder.feed(encodeFrame(std::string(bad, 'x'), ByteOrder::Native).substr(0, 4)))
+            << bad;
+        EXPECT_TRUE(decoder.failed());
+        EXPECT_EQ(decoder.rejectedLength(), bad);
+        EXPECT_FALSE(decoder.next());
+        EXPECT_FALSE(decoder.feed(encodeFrame("ok", ByteOrder::Native)));
+        EXPECT_FALSE(decoder.next());
+        EXPECT_EQ(decoder.bufferedBytes(), 0u);
+    }
 }
 
 TEST(FrameDecoder, TheDefaultLimitIsOneMebibyte) {

@@ -8,17 +8,26 @@
 #include "Platform/Testing/TestPlatform.h"
 #include "TestWorkspace.h"
 #include "Tolvin/Services/BrowserScripts.h"
+#include "Tolvin/Services/WebsiteBlockerService.h"
 #include "tests/linux_desktop/QtTestApplication.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tolvin;
@@ -55,6 +64,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.path().toStdString() + "/tolvin/bridge.sock";
         test.platform.workspace = &workspace;
+        // The test plays the host itself; the check of the real host program
+        // has tests of its own.
+        bridge.server().setHelloCheck({});
         ASSERT_TRUE(bridge.listen(path));
     }
 
@@ -86,14 +98,14 @@ protected:
         return run(BrowserScripts::readScriptText(chrome()), error);
     }
 
-    bool logged(const std::string& part) {
+    bool logged(const std::string& part) { return timesLogged(part) > 0; }
+
+    std::size_t timesLogged(const std::string& part, const char* category = "BrowserBridge") {
+        std::size_t n = 0;
         for (const auto& entry : test.log.errors) {
-            if (entry.category == "BrowserBridge" &&
-                entry.message.find(part) != std::string::npos) {
-                return true;
-            }
+            n += entry.category == category && entry.message.find(part) != std::string::npos;
         }
-        return false;
+        return n;
     }
 
     QTemporaryDir dir;
@@ -246,16 +258,175 @@ TEST_F(BridgeServerTest, AnOversizedFrameClosesTheConnection) {
     EXPECT_EQ(helloCount(), 0u);
 }
 
-TEST_F(BridgeServerTest, AFrameOfTheWrongShapeIsIgnoredAndLogged) {
+TEST_F(BridgeServerTest, FramesOfTheWrongShapeAreIgnoredAndEachKindLoggedOnce) {
     workspace.add(901, "com.google.Chrome");
     auto host = connectHost(901, browserWith({frontTab(1, 2, "https://a.example/")}));
-    host->send(R"({"type":"read","id":1,"windows":"everything"})");
-    host->send("not json at all");
-    EXPECT_TRUE(tolvin::testing::pumpUntil([&] { return test.log.errors.size() >= 2; }));
-    EXPECT_TRUE(logged("unexpected shape"));
-    EXPECT_TRUE(logged("not JSON"));
+    for (int i = 0; i < 50; ++i) {
+        host->send(R"({"type":"read","id":1,"windows":"everything"})");
+        host->send("not json at all");
+    }
+    host->send(bridge::BridgeMessage::hello(901, "/x").encode());
+    EXPECT_TRUE(tolvin::testing::pumpUntil([&] { return test.log.errors.size() >= 3; }));
+    tolvin::testing::pumpFor(0.2);
+    EXPECT_EQ(timesLogged("unexpected shape"), 1u);
+    EXPECT_EQ(timesLogged("not JSON"), 1u);
+    EXPECT_EQ(timesLogged("a second hello"), 1u);
     ScriptErrorDictionary error;
     EXPECT_TRUE(read(&error)) << describe(error);
+}
+
+TEST_F(BridgeServerTest, AnEmptyFrameIsAProtocolErrorThatClosesTheConnection) {
+    workspace.add(902, "com.google.Chrome");
+    auto host = connectHost(902, [](const json&) { return std::nullopt; });
+    host->sendRaw(std::string(4 * 1000, '\0'));
+    EXPECT_TRUE(tolvin::testing::pumpUntil([&] { return host->closedByPeer(); }));
+    EXPECT_EQ(timesLogged("an empty message"), 1u);
+    EXPECT_EQ(helloCount(), 0u);
+}
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+TEST_F(BridgeServerTest, AFloodNeitherHoldsUpTheEventLoopNorGrowsMemory) {
+    workspace.add(903, "com.google.Chrome");
+    tolvin::testing::FakeHost host(path);
+    host.hello(903);
+    ASSERT_TRUE(tolvin::testing::pumpUntil([&] { return helloCount() == 1; }));
+    // Answers to no request, as fast as the socket takes them, until the test
+    // has seen what it needs (or for 20 s, so that a frozen loop ends too).
+    std::string chunk;
+    while (chunk.size() < 256 * 1024) {
+        chunk += bridge::encodeFrame("7", bridge::ByteOrder::Network);
+    }
+    std::atomic<bool> stop = false;
+    std::atomic<bool> flooding = true;
+    std::thread flood([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!stop && std::chrono::steady_clock::now() < end) {
+            host.sendRaw(chunk);
+        }
+        flooding = false;
+    });
+    const long before = residentKilobytes();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    const bool turning = tolvin::testing::pumpUntil([&] { return ticks >= 50; }, 60);
+    const bool turnedDuringFlood = flooding;
+    // A call waits no longer than its deadline, however full the socket stays.
+    ScriptErrorDictionary error;
+    read(&error);
+    const bool calledDuringFlood = flooding;
+    const long grown = residentKilobytes() - before;
+    stop = true;
+    host.close();
+    flood.join();
+    EXPECT_TRUE(turning);
+    EXPECT_TRUE(turnedDuringFlood) << "the event loop stood still while the flood lasted";
+    EXPECT_TRUE(calledDuringFlood) << "the read waited until the flood ended";
+    EXPECT_LT(grown, 64 * 1024) << "kB";
+}
+
+TEST_F(BridgeServerTest, AHostThatSaysNoHelloIsClosedAfterAFewSeconds) {
+    tolvin::testing::FakeHost silent(path);
+    silent.serve([](const json&) { return std::nullopt; });
+    ASSERT_TRUE(tolvin::testing::pumpUntil([&] { return silent.closedByPeer(); }, 30));
+    EXPECT_EQ(timesLogged("no hello within 5 s"), 1u);
+    EXPECT_TRUE(bridge.server().connections().empty());
+}
+
+TEST_F(BridgeServerTest, ConnectionsAreCappedInAllAndPerBrowser) {
+    std::vector<std::unique_ptr<tolvin::testing::FakeHost>> hosts;
+    // One browser: four hosts are served, the fifth is refused.
+    workspace.add(904, "com.google.Chrome");
+    for (int i = 0; i < 4; ++i) {
+        hosts.push_back(connectHost(904, browserWith({})));
+    }
+    auto fifth = std::make_unique<tolvin::testing::FakeHost>(path);
+    fifth->hello(904);
+    fifth->serve([](const json&) { return std::nullopt; });
+    ASSERT_TRUE(tolvin::testing::pumpUntil([&] { return fifth->closedByPeer(); }));
+    EXPECT_EQ(timesLogged("has 4 connections already"), 1u);
+    EXPECT_EQ(helloCount(), 4u);
+
+    // In all: connections beyond the cap are closed at once, logged once.
+    while (hosts.size() < BridgeServer::kMaxConnections) {
+        hosts.push_back(std::make_unique<tolvin::testing::FakeHost>(path));
+    }
+    ASSERT_TRUE(tolvin::testing::pumpUntil(
+        [&] { return bridge.server().connections().size() == BridgeServer::kMaxConnections; }));
+    std::vector<std::unique_ptr<tolvin::testing::FakeHost>> extra;
+    for (int i = 0; i < 3; ++i) {
+        extra.push_back(std::make_unique<tolvin::testing::FakeHost>(path));
+        extra.back()->serve([](const json&) { return std::nullopt; });
+    }
+    EXPECT_TRUE(tolvin::testing::pumpUntil([&] {
+        return std::all_of(extra.begin(), extra.end(), [](auto& h) { return h->closedByPeer(); });
+    }));
+    EXPECT_EQ(timesLogged("connections are open"), 1u);
+    EXPECT_EQ(bridge.server().connections().size(), BridgeServer::kMaxConnections);
+}
+
+TEST_F(BridgeServerTest, OutOfDescriptorsAcceptingPausesInsteadOfSpinning) {
+    // The connection waits in the backlog while the process has no descriptor left.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    tolvin::testing::FakeHost host(path);
+    ASSERT_TRUE(host.isConnected());
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+        fillers.push_back(fd);
+    }
+    int wakeUps = 0;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const auto counting =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+    QEventLoop window;
+    QTimer::singleShot(1500, &window, &QEventLoop::quit);
+    window.exec();
+    QObject::disconnect(counting);
+    for (int fd : fillers) {
+        ::close(fd);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_LT(wakeUps, 50);
+    EXPECT_EQ(timesLogged("Too many open files"), 1u);
+    // Accepting goes on once descriptors are free again.
+    host.hello(905);
+    workspace.add(905, "com.google.Chrome");
+    EXPECT_TRUE(tolvin::testing::pumpUntil([&] { return helloCount() == 1; }));
+}
+
+TEST_F(BridgeServerTest, ARunningBrowserWithoutItsExtensionReadsAsAFailedScript) {
+    workspace.add(906, "com.google.Chrome");
+    ScriptErrorDictionary error;
+    EXPECT_FALSE(read(&error));
+    EXPECT_EQ(std::get<std::int64_t>(error.at(kScriptErrorNumber)), -609);
+    EXPECT_NE(describe(error).find("extension is not connected"), std::string::npos);
+    EXPECT_FALSE(run(
+        BrowserScripts::redirectScriptText(chrome(), {{"tab id 1 of window id 1", "x"}}), &error));
+    EXPECT_NE(describe(error).find("extension is not connected"), std::string::npos);
+
+    // The website blocker logs it at each check; a browser that does not run is quiet.
+    test.platform.scripts = &factory;
+    WebsiteBlockerService blocker(test.platform);
+    blocker.blockWebsite("blocked.example");
+    test.runLoop.advance(2.0);
+    test.runLoop.advance(2.0);
+    EXPECT_EQ(timesLogged("Reading com.google.Chrome tabs failed: ", "WebsiteBlocker"), 2u);
+    EXPECT_EQ(timesLogged("extension is not connected", "WebsiteBlocker"), 2u);
+    EXPECT_EQ(test.log.errors.size(), 2u);
 }
 
 TEST_F(BridgeServerTest, APeerOfAnotherUserIsRefused) {

@@ -222,3 +222,9 @@ TEST_F(PulseAudioTest, WithoutASoundServerPlayReturnsQuietly) {
 }
 
 } // namespace
+
+// Ends as the application does, so the exit tested is the application's.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QtAudioEngine::endProcess(RUN_ALL_TESTS());
+}

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -145,12 +146,14 @@ protected:
     }
 
     // The band once it has stopped changing (hosts redraw in steps).
-    QImage settledBand() {
-        QImage last = probe->grab(band());
+    QImage settledBand() { return settled(band()); }
+
+    QImage settled(const QRect& area) {
+        QImage last = probe->grab(area);
         waitUntil(
             [&] {
                 waitUntil([] { return false; }, 250);
-                QImage next = probe->grab(band());
+                QImage next = probe->grab(area);
                 const bool same = next == last;
                 last = next;
                 return same;
@@ -223,6 +226,10 @@ struct MenuCase {
     bool quit;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << kindName(c.kind) << (c.quit ? ", Quit Tolvin" : ", Settings…");
+}
+
 class PanelMenuTest : public PanelTest, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(PanelMenuTest, TheItemsMenuWorksInThePanel) {
@@ -232,14 +239,14 @@ TEST_P(PanelMenuTest, TheItemsMenuWorksInThePanel) {
     startTolvin();
     const QRect item = waitForItem();
     ASSERT_FALSE(item.isEmpty()) << "the panel shows no item";
-    std::printf("item at %d,%d %dx%d\n", item.x(), item.y(), item.width(), item.height());
     const auto before = probe->popups().size();
     xdotool({QStringLiteral("mousemove"), QString::number(item.center().x()),
              QString::number(item.center().y()), QStringLiteral("click"), QStringLiteral("3")});
     ASSERT_TRUE(waitUntil([&] { return probe->popups().size() > before; }, 10000))
         << "no menu opened";
-    // Let the menu take the keyboard before the keys arrive.
-    waitUntil([] { return false; }, 300);
+    // The keys go to the menu once it holds the keyboard.
+    ASSERT_TRUE(waitUntil([&] { return probe->keyboardGrabbedElsewhere(); }, 10000))
+        << "the menu never took the keyboard";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     probe->grab(QRect(screen.width() - 400, 0, 400, 200))
         .save(screenshotFolder() +
@@ -287,6 +294,10 @@ struct ContrastCase {
     uint portalScheme; // 0: no portal
     bool icons;        // our symbolic icons installed
 };
+
+void PrintTo(const ContrastCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MarkContrastTest : public PanelTest, public ::testing::WithParamInterface<ContrastCase> {};
 
@@ -375,7 +386,7 @@ TEST_P(StripBesidePanelTest, TheStripKeepsClearOfThePanel) {
         10000))
         << "strip at " << strip->geometry().x() << "," << strip->geometry().y()
         << ", work area from " << area.x() << "," << area.y();
-    probe->grab(QRect(screen.width() - 200, 0, 200, area.top() + 30))
+    settled(QRect(screen.width() - 200, 0, 200, area.top() + 30))
         .save(screenshotFolder() +
               QStringLiteral("/strip-beside-%1.png").arg(QLatin1String(kindName(GetParam()))));
 

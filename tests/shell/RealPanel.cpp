@@ -13,7 +13,17 @@ namespace tolvin::testing {
 
 namespace {
 
-constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
+// xfconfd lives in the architecture's library folder.
+QString xfconfd() {
+    const QDir lib(QStringLiteral("/usr/lib"));
+    for (const auto& arch : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = lib.filePath(arch + QStringLiteral("/xfce4/xfconf/xfconfd"));
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return lib.filePath(QStringLiteral("xfce4/xfconf/xfconfd"));
+}
 
 void writeFile(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -126,7 +136,9 @@ bool RealPanel::start(QString* failure) {
     case Kind::xfce:
         // Our own settings daemon: one the bus started would read the test's configuration.
         m_settingsDaemon.setProcessEnvironment(env);
-        m_settingsDaemon.start(QString::fromLatin1(kXfconfd), {});
+        m_settingsDaemon.setStandardOutputFile(QProcess::nullDevice());
+        m_settingsDaemon.setStandardErrorFile(QProcess::nullDevice());
+        m_settingsDaemon.start(xfconfd(), {});
         if (!m_settingsDaemon.waitForStarted(10000)) {
             *failure = QStringLiteral("xfconfd does not start (is xfce4-panel installed?)");
             return false;
@@ -162,7 +174,10 @@ bool RealPanel::start(QString* failure) {
     }
     auto bus = QDBusConnection::connectToBus(m_bus, QStringLiteral("panel-probe"));
     m_panel.setProcessEnvironment(env);
+    // To a file: a pipe nobody reads would stall a talkative panel.
+    const QString log = m_root.filePath(QStringLiteral("panel.log"));
     m_panel.setProcessChannelMode(QProcess::MergedChannels);
+    m_panel.setStandardOutputFile(log);
     m_panel.start(program, arguments);
     if (!m_panel.waitForStarted(10000)) {
         *failure = program + QStringLiteral(" does not start (see scripts/packages.d/panels.txt)");
@@ -181,8 +196,10 @@ bool RealPanel::start(QString* failure) {
         30000);
     QDBusConnection::disconnectFromBus(QStringLiteral("panel-probe"));
     if (!ready || m_panel.state() == QProcess::NotRunning) {
+        QFile output(log);
+        output.open(QIODevice::ReadOnly);
         *failure = program + QStringLiteral(" did not take its place: ") +
-                   QString::fromLocal8Bit(m_panel.readAll());
+                   QString::fromLocal8Bit(output.readAll());
         return false;
     }
     return true;

@@ -286,6 +286,12 @@ TEST_F(StatusNotifierItemTest, AnswersTheGroupCallsOfDBusMenu) {
               QStringLiteral("separator"));
     EXPECT_FALSE(items[0].properties.contains(QStringLiteral("enabled")));
 
+    auto all = menuCall("GetGroupProperties");
+    all << QVariant::fromValue(QList<int>{}) << QStringList{QStringLiteral("label")};
+    reply = callAndWait(hostBus, all);
+    EXPECT_EQ(qdbus_cast<DBusMenuItemPropertiesList>(reply.arguments().value(0)).size(), 6)
+        << "no ids: the root and every item";
+
     auto one = menuCall("GetProperty");
     one << 5 << QStringLiteral("label");
     reply = callAndWait(hostBus, one);
@@ -397,7 +403,8 @@ TEST(StatusItemTone, FollowsThePortalsColourScheme) {
         const int centre = (largest.height / 2 * largest.width + largest.width / 2) * 4;
         return static_cast<int>(static_cast<unsigned char>(largest.bytes[centre + 1]));
     };
-    const QString folder = property("IconThemePath").toString();
+    const QString folder =
+        property("IconThemePath").toString() + QStringLiteral("/hicolor/scalable/status");
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/tolvin-status-dark-symbolic.svg")));
     EXPECT_TRUE(waitUntil([&] { return centreRed() < 60; })) << "a dark mark for a light desktop";
     EXPECT_EQ(property("IconName").toString(), QStringLiteral("tolvin-status-dark-symbolic"));

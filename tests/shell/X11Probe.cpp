@@ -185,6 +185,21 @@ std::optional<QRect> X11Probe::workArea() {
                  static_cast<int>(values[2]), static_cast<int>(values[3]));
 }
 
+bool X11Probe::keyboardGrabbedElsewhere() {
+    auto* reply =
+        xcb_grab_keyboard_reply(m_c,
+                                xcb_grab_keyboard(m_c, 0, m_root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    const bool elsewhere = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+        xcb_ungrab_keyboard(m_c, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+    }
+    std::free(reply);
+    return elsewhere;
+}
+
 std::vector<xcb_window_t> X11Probe::popups() {
     std::vector<xcb_window_t> out;
     auto* tree = m_c ? xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr) : nullptr;

@@ -37,6 +37,8 @@ public:
     std::optional<QRect> workArea();
     // Mapped override-redirect windows on the root: open menus and tooltips.
     std::vector<xcb_window_t> popups();
+    // Whether another client holds the keyboard (an open menu does).
+    bool keyboardGrabbedElsewhere();
 
 private:
     xcb_atom_t atom(const char* name);

@@ -93,7 +93,9 @@ void PulseServerWatcher::onServerInfo(pa_context*, const pa_server_info* info, v
     bool changed = false;
     {
         std::lock_guard lock(self->m_mutex);
-        changed = self->m_defaultSink && *self->m_defaultSink != sink;
+        // The first answer too: the output may have changed before the
+        // subscription was in place. The owner compares with what it uses.
+        changed = !self->m_defaultSink || *self->m_defaultSink != sink;
         self->m_defaultSink = sink;
     }
     if (changed) {

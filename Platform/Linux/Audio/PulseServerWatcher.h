@@ -19,7 +19,8 @@ namespace tolvin {
 // server: without one it simply knows nothing.
 class PulseServerWatcher {
 public:
-    // `changed` runs on the thread of `target` each time the default output changes,
+    // `changed` runs on the thread of `target` when the default output is first
+    // learnt and each time it changes,
     // `unreachable` once if no server answers at the start; `target` outlives the
     // watcher.
     PulseServerWatcher(QObject* target, std::function<void()> changed,

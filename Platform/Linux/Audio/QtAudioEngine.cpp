@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tolvin {
 
@@ -83,6 +84,11 @@ QtAudioEngine::QtAudioEngine(Log* log) : m_mixer(std::make_shared<AudioMixer>())
         }
     });
     m_thread->start(QThread::TimeCriticalPriority);
+}
+
+void QtAudioEngine::endProcess(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 QtAudioEngine::~QtAudioEngine() {

@@ -29,6 +29,14 @@ public:
     static constexpr const char* kLogCategory = "QtAudioEngine";
 
     explicit QtAudioEngine(Log* log = nullptr);
+
+    // Ends the process with `status` once everything of ours is torn down,
+    // skipping the libraries' exit-time destructors: Qt Multimedia's
+    // PulseAudio engine (Qt 6.4) disconnects from the server there without
+    // stopping its own thread, which then crashes on the server's last events
+    // (those our own closed stream causes among them). Flushes the standard
+    // streams first.
+    [[noreturn]] static void endProcess(int status);
     ~QtAudioEngine() override;
     QtAudioEngine(const QtAudioEngine&) = delete;
     QtAudioEngine& operator=(const QtAudioEngine&) = delete;

@@ -3,6 +3,7 @@
 #include "Platform/Log.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,10 +23,19 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-BridgeConnection::BridgeConnection(int fd, Log* log, QObject* parent)
-    : QObject(parent), m_fd(fd), m_log(log) {
+BridgeConnection::BridgeConnection(int fd, int peerPid, Log* log, QObject* parent)
+    : QObject(parent), m_fd(fd), m_peerPid(peerPid), m_log(log) {
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &BridgeConnection::onReadable);
+    m_helloTimer = new QTimer(this);
+    m_helloTimer->setSingleShot(true);
+    connect(m_helloTimer, &QTimer::timeout, this, [this] {
+        close("no hello within " +
+              std::to_string(
+                  std::chrono::duration_cast<std::chrono::seconds>(kHelloDeadline).count()) +
+              " s");
+    });
+    m_helloTimer->start(kHelloDeadline);
 }
 
 BridgeConnection::~BridgeConnection() {
@@ -35,10 +45,21 @@ BridgeConnection::~BridgeConnection() {
 }
 
 std::optional<int> BridgeConnection::browserPid() const {
-    if (!m_session.hasHello()) {
+    if (!m_admitted || !m_session.hasHello()) {
         return std::nullopt;
     }
     return static_cast<int>(m_session.hello()->browserPid);
+}
+
+void BridgeConnection::refuse(const std::string& reason) {
+    if (!isOpen()) {
+        return;
+    }
+    if (m_log) {
+        m_log->error(kLogCategory, "Refused a browser connection from process " +
+                                       std::to_string(m_peerPid) + ": " + reason);
+    }
+    close({});
 }
 
 BridgeConnection::Result BridgeConnection::read(std::chrono::milliseconds timeout) {
@@ -73,8 +94,10 @@ BridgeConnection::Result BridgeConnection::call(const nlohmann::json& request,
         if (!isOpen()) {
             return {Result::Status::Lost, std::nullopt};
         }
+        // A peer that keeps the socket full still gets its answer's deadline.
+        const int wait = millisecondsUntil(deadline);
         pollfd pfd{m_fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, millisecondsUntil(deadline));
+        const int ready = wait > 0 ? ::poll(&pfd, 1, wait) : 0;
         if (ready < 0 && errno == EINTR) {
             continue;
         }
@@ -82,7 +105,7 @@ BridgeConnection::Result BridgeConnection::call(const nlohmann::json& request,
             m_session.abandon();
             return {Result::Status::TimedOut, std::nullopt};
         }
-        switch (readAvailable()) {
+        switch (readSome()) {
         case Intake::Open:
             break;
         case Intake::Closed:
@@ -124,17 +147,19 @@ bool BridgeConnection::send(const std::string& frame,
     return done == frame.size();
 }
 
-BridgeConnection::Intake BridgeConnection::readAvailable() {
-    char buffer[65536];
+BridgeConnection::Intake BridgeConnection::readSome() {
+    char buffer[kReadBudget];
     for (;;) {
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
             if (!m_decoder.feed({buffer, static_cast<std::size_t>(n)})) {
-                close("a message of " + std::to_string(m_decoder.rejectedLength()) +
-                      " bytes is over the limit");
+                const std::uint32_t length = m_decoder.rejectedLength();
+                close(length == 0
+                          ? std::string("an empty message")
+                          : "a message of " + std::to_string(length) + " bytes is over the limit");
                 return Intake::Broken;
             }
-            continue;
+            return Intake::Open;
         }
         if (n < 0 && errno == EINTR) {
             continue;
@@ -148,6 +173,13 @@ BridgeConnection::Intake BridgeConnection::readAvailable() {
     }
 }
 
+void BridgeConnection::logRejected(const std::string& reason) {
+    if (m_log && m_loggedRejections.insert(reason).second) {
+        m_log->error(kLogCategory, "Ignored " + reason + " from a browser (process " +
+                                       std::to_string(m_peerPid) + ")");
+    }
+}
+
 std::optional<BridgeConnection::Result> BridgeConnection::drain() {
     while (auto payload = m_decoder.next()) {
         const auto value = bridge::BridgeMessage::parseJson(*payload);
@@ -158,16 +190,18 @@ std::optional<BridgeConnection::Result> BridgeConnection::drain() {
                                                     std::nullopt, "a message that is not JSON"};
         switch (received.outcome) {
         case bridge::BridgeSession::Outcome::Hello:
+            m_helloTimer->stop();
             emit helloReceived();
+            if (!isOpen()) {
+                return std::nullopt;
+            }
             break;
         case bridge::BridgeSession::Outcome::Answer:
             return Result{Result::Status::Answer, std::move(received.message)};
         case bridge::BridgeSession::Outcome::Stale:
             break;
         case bridge::BridgeSession::Outcome::Rejected:
-            if (m_log) {
-                m_log->error(kLogCategory, "Ignored " + received.reason + " from a browser");
-            }
+            logRejected(received.reason);
             if (awaiting) {
                 m_session.abandon();
                 return Result{Result::Status::Malformed, std::nullopt};
@@ -182,7 +216,8 @@ void BridgeConnection::onReadable() {
     if (!isOpen()) {
         return;
     }
-    readAvailable();
+    // Whatever is left makes the socket readable again after other events.
+    readSome();
     drain();
 }
 
@@ -191,9 +226,11 @@ void BridgeConnection::close(const std::string& reason) {
         return;
     }
     if (!reason.empty() && m_log) {
-        m_log->error(kLogCategory, "Closed a browser connection: " + reason);
+        m_log->error(kLogCategory, "Closed a browser connection from process " +
+                                       std::to_string(m_peerPid) + ": " + reason);
     }
     m_notifier->setEnabled(false);
+    m_helloTimer->stop();
     ::close(m_fd);
     m_fd = -1;
     emit closed();

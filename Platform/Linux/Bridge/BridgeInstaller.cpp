@@ -39,7 +39,9 @@ std::string contentsOf(const std::string& path) {
     return out.str();
 }
 
-std::string configHome() {
+} // namespace
+
+std::string BridgeInstaller::configFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') {
         return config;
@@ -47,8 +49,6 @@ std::string configHome() {
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + "/.config";
 }
-
-} // namespace
 
 std::string BridgeInstaller::manifestText(const std::string& hostPath) {
     const nlohmann::ordered_json manifest = {
@@ -85,7 +85,7 @@ bool BridgeInstaller::writeManifest(const std::string& browserFolder, const std:
 }
 
 std::vector<std::string> BridgeInstaller::browserFolders() {
-    const std::string config = configHome();
+    const std::string config = configFolder();
     std::vector<std::string> found;
     for (const char* name : {"chromium", "google-chrome", "net.imput.helium"}) {
         const std::string folder = config + "/" + name;
@@ -96,20 +96,30 @@ std::vector<std::string> BridgeInstaller::browserFolders() {
     return found;
 }
 
-std::optional<std::string> BridgeInstaller::hostPath() {
+std::vector<std::string> BridgeInstaller::hostPaths() {
+    std::vector<std::string> found;
     char self[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) {
         std::string beside(self, static_cast<std::size_t>(n));
         beside = beside.substr(0, beside.rfind('/') + 1) + bridge::kHostExecutable;
         if (isExecutable(beside)) {
-            return beside;
+            found.push_back(beside);
         }
     }
-    if (isExecutable(TOLVIN_BRIDGE_HOST_BUILD_PATH)) {
-        return std::string(TOLVIN_BRIDGE_HOST_BUILD_PATH);
+    if (isExecutable(TOLVIN_BRIDGE_HOST_BUILD_PATH) &&
+        (found.empty() || found.front() != TOLVIN_BRIDGE_HOST_BUILD_PATH)) {
+        found.emplace_back(TOLVIN_BRIDGE_HOST_BUILD_PATH);
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<std::string> BridgeInstaller::hostPath() {
+    auto paths = hostPaths();
+    if (paths.empty()) {
+        return std::nullopt;
+    }
+    return std::move(paths.front());
 }
 
 void BridgeInstaller::installForUser(Log* log) {

@@ -1,9 +1,11 @@
 #include "BridgeServer.h"
 
 #include "BridgeConnection.h"
+#include "BridgePeerCheck.h"
 #include "Platform/Log.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +19,8 @@ namespace tolvin {
 namespace {
 
 constexpr const char* kLogCategory = "BrowserBridge";
+// Connections taken per readiness before other events run.
+constexpr int kAcceptsPerReadiness = 8;
 
 // A folder of our own that nobody else can enter; made if missing.
 bool ensurePrivateFolder(const std::string& folder, std::string* reason) {
@@ -42,7 +46,12 @@ bool ensurePrivateFolder(const std::string& folder, std::string* reason) {
 
 } // namespace
 
-BridgeServer::BridgeServer(Log* log, QObject* parent) : QObject(parent), m_log(log) {}
+BridgeServer::BridgeServer(Log* log, QObject* parent)
+    : QObject(parent), m_log(log),
+      m_helloCheck([check = BridgePeerCheck::forThisProgram()](int peerPid,
+                                                               const bridge::BridgeMessage& hello) {
+          return check.refusal(peerPid, hello.browserPid);
+      }) {}
 
 BridgeServer::~BridgeServer() {
     for (BridgeConnection* connection : m_connections) {
@@ -105,14 +114,19 @@ std::vector<BridgeConnection*> BridgeServer::connections() const {
 }
 
 void BridgeServer::acceptPending() {
-    for (;;) {
+    for (int taken = 0; taken < kAcceptsPerReadiness; ++taken) {
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) {
                 continue;
             }
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The connection stays queued; the socket would be readable at once again.
+                pauseAccepting(errno);
+            }
             return;
         }
+        m_loggedPause = false;
         ucred peer{};
         socklen_t size = sizeof peer;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
@@ -125,13 +139,60 @@ void BridgeServer::acceptPending() {
             ::close(fd);
             continue;
         }
-        auto* connection = new BridgeConnection(fd, m_log);
+        if (m_connections.size() >= kMaxConnections) {
+            if (m_log && !m_loggedFull) {
+                m_log->error(kLogCategory, "Refused a browser connection from process " +
+                                               std::to_string(peer.pid) + ": " +
+                                               std::to_string(kMaxConnections) +
+                                               " connections are open; refusing more until "
+                                               "one closes");
+            }
+            m_loggedFull = true;
+            ::close(fd);
+            continue;
+        }
+        auto* connection = new BridgeConnection(fd, static_cast<int>(peer.pid), m_log);
         m_connections.push_back(connection);
         connect(connection, &BridgeConnection::helloReceived, this,
-                &BridgeServer::connectionsChanged);
+                [this, connection] { admit(connection); });
         connect(connection, &BridgeConnection::closed, this,
                 [this, connection] { forget(connection); });
     }
+}
+
+void BridgeServer::pauseAccepting(int error) {
+    if (m_log && !m_loggedPause) {
+        m_log->error(kLogCategory, std::string("Accepting a browser connection failed: ") +
+                                       std::strerror(error) + "; trying again in " +
+                                       std::to_string(kAcceptPause.count()) + " ms");
+    }
+    m_loggedPause = true;
+    m_notifier->setEnabled(false);
+    QTimer::singleShot(kAcceptPause, this, [this] { m_notifier->setEnabled(true); });
+}
+
+void BridgeServer::admit(BridgeConnection* connection) {
+    if (!connection->isOpen() || !connection->hello()) {
+        return;
+    }
+    const std::int64_t browser = connection->hello()->browserPid;
+    if (m_helloCheck) {
+        if (auto reason = m_helloCheck(connection->peerPid(), *connection->hello())) {
+            connection->refuse(*reason);
+            return;
+        }
+    }
+    std::size_t sameBrowser = 0;
+    for (BridgeConnection* other : m_connections) {
+        sameBrowser += other->isOpen() && other->browserPid() == browser;
+    }
+    if (sameBrowser >= kMaxPerBrowser) {
+        connection->refuse("browser process " + std::to_string(browser) + " has " +
+                           std::to_string(kMaxPerBrowser) + " connections already");
+        return;
+    }
+    connection->admit();
+    emit connectionsChanged();
 }
 
 void BridgeServer::forget(BridgeConnection* connection) {
@@ -140,6 +201,9 @@ void BridgeServer::forget(BridgeConnection* connection) {
         return;
     }
     m_connections.erase(it);
+    if (m_connections.size() < kMaxConnections) {
+        m_loggedFull = false;
+    }
     // A script call may still be on its stack.
     connection->deleteLater();
     emit connectionsChanged();

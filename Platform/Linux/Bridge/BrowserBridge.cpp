@@ -69,6 +69,12 @@ bool failed(const BridgeConnection::Result& result, const std::string& bundleId,
     return false;
 }
 
+// The browser runs, but our extension in it has not reached us.
+void setNotConnected(ScriptErrorDictionary* error, const std::string& bundleId) {
+    setError(error, bundleId, kConnectionInvalid,
+             "The Tolvin Bridge extension is not connected in this browser.");
+}
+
 EventDescriptor valueOrMissing(const std::optional<std::int32_t>& value) {
     return value ? EventDescriptor::int32(*value) : EventDescriptor::missingValue();
 }
@@ -124,6 +130,18 @@ bool BrowserBridge::isRunning(const std::string& bundleId) const {
     return !instancesFor(bundleId).empty();
 }
 
+bool BrowserBridge::workspaceRuns(const std::string& bundleId) const {
+    if (!m_platform.workspace) {
+        return false;
+    }
+    for (const auto& app : m_platform.workspace->runningApplications()) {
+        if (app && !app->isTerminated() && app->bundleIdentifier() == bundleId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<EventDescriptor> BrowserBridge::readFrontTabs(const std::string& bundleId,
                                                             bool tabsById,
                                                             ScriptErrorDictionary* error) {
@@ -132,6 +150,10 @@ std::optional<EventDescriptor> BrowserBridge::readFrontTabs(const std::string& b
     EventDescriptor urls = EventDescriptor::list();
     const auto instances = instancesFor(bundleId);
     if (instances.empty()) {
+        if (workspaceRuns(bundleId)) {
+            setNotConnected(error, bundleId);
+            return std::nullopt;
+        }
         return EventDescriptor::list();
     }
     for (const Instance& instance : instances) {
@@ -157,7 +179,11 @@ bool BrowserBridge::redirect(const std::string& bundleId, const std::vector<TabR
                              ScriptErrorDictionary* error) {
     const auto instances = instancesFor(bundleId);
     if (instances.empty()) {
-        setError(error, bundleId, kNotRunning, "Application isn't running.");
+        if (workspaceRuns(bundleId)) {
+            setNotConnected(error, bundleId);
+        } else {
+            setError(error, bundleId, kNotRunning, "Application isn't running.");
+        }
         return false;
     }
     // Every tab that can be reached is redirected, even when another can't.

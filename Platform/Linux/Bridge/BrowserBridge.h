@@ -38,7 +38,8 @@ public:
 
     bool isRunning(const std::string& bundleId) const;
     // The three lists (window ids, front tabs' ids or positions, URLs); an
-    // empty list when no instance answers for bundleId.
+    // empty list when no browser of bundleId runs, an error when one runs but
+    // none of its instances is connected.
     std::optional<EventDescriptor> readFrontTabs(const std::string& bundleId, bool tabsById,
                                                  ScriptErrorDictionary* error);
     // Points each tab at "about:blank" through the instance owning its window.
@@ -51,6 +52,8 @@ private:
         ApplicationIdentity browser;
     };
     std::vector<Instance> instancesFor(const std::string& bundleId) const;
+    // The workspace sees a browser of bundleId running, connected or not.
+    bool workspaceRuns(const std::string& bundleId) const;
 
     Platform& m_platform;
     std::chrono::milliseconds m_deadline;

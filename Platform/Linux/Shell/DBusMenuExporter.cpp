@@ -111,7 +111,14 @@ DBusMenuLayoutItem DBusMenuExporter::layout(int parentId, int depth,
 DBusMenuItemPropertiesList DBusMenuExporter::groupProperties(const QList<int>& ids,
                                                              const QStringList& names) const {
     DBusMenuItemPropertiesList out;
-    for (int id : ids) {
+    // No ids asks for every item.
+    QList<int> wanted = ids;
+    if (wanted.isEmpty()) {
+        for (int id = 0; id <= static_cast<int>(m_items.size()); ++id) {
+            wanted.append(id);
+        }
+    }
+    for (int id : wanted) {
         if (hasItem(id)) {
             out.append({id, itemProperties(id, names)});
         }

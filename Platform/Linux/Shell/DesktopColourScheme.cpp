@@ -5,7 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 

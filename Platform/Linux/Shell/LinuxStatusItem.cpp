@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <cmath>
@@ -25,9 +26,12 @@ LinuxStatusItem::LinuxStatusItem(double length, double thickness, QDBusConnectio
     m_notifier->onContextMenu = [this](QPoint at) {
         m_application.popUpMenu(at.isNull() ? QCursor::pos() : at);
     };
-    if (const auto icon = m_application.appInfo().resourcePath("tolvin-status-light-symbolic",
-                                                               "svg", "StatusIcons")) {
-        m_notifier->setIconThemePath(QFileInfo(QString::fromStdString(*icon)).absolutePath());
+    // Our icon theme: StatusIcons/hicolor/scalable/status/<name>.svg.
+    if (const auto icon = m_application.appInfo().resourcePath(
+            "tolvin-status-light-symbolic", "svg", "StatusIcons/hicolor/scalable/status")) {
+        QDir theme = QFileInfo(QString::fromStdString(*icon)).absoluteDir();
+        theme.cd(QStringLiteral("../../.."));
+        m_notifier->setIconThemePath(theme.absolutePath());
     }
     connect(m_notifier.get(), &StatusNotifierItem::registrationChanged, this,
             [this](bool registered) { useStrip(!registered); });

@@ -22,11 +22,13 @@ constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kLogCategory = "StatusItem";
 // Icon sizes hosts pick from; they scale the nearest.
 constexpr std::array<int, 4> kIconSides{16, 22, 32, 48};
-// The mark's two tones, each reading on the other's panels (light on
-// xfce's dark #2B2B2B about 10:1, dark on its light #F6F5F4 about 15:1).
+// The mark's two tones, each reading on the other's panels (light on a
+// dark #353535 about 10:1, dark on a light #F6F5F4 about 15:1).
 const QColor kLightMark(0xE8, 0xE8, 0xE8);
 const QColor kDarkMark(0x20, 0x21, 0x24);
-// The pulse's opacities, as the icon names carry them.
+// The pulse's opacities: its lowest and the steps up to 1, as the icon names carry them.
+constexpr double kLowestAlpha = 0.3;
+constexpr double kAlphaStep = (1.0 - kLowestAlpha) / (StatusNotifierItem::kAlphaLevels - 1);
 constexpr std::array<int, StatusNotifierItem::kAlphaLevels> kLevelPercents{30, 48, 65, 83, 100};
 
 QDBusMessage busCall(const QString& method) {
@@ -69,11 +71,6 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QString id, Log* log
       m_adaptor(new StatusNotifierItemAdaptor(this)), m_menu(this) {
     registerShellDBusTypes();
 }
-
-namespace {
-constexpr double kLowestAlpha = 0.3;
-constexpr double kAlphaStep = (1.0 - kLowestAlpha) / (StatusNotifierItem::kAlphaLevels - 1);
-} // namespace
 
 int StatusNotifierItem::alphaLevel(double alpha) {
     const double a = std::clamp(alpha, kLowestAlpha, 1.0);
@@ -134,6 +131,8 @@ void StatusNotifierItem::start() {
                                         QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
+                // Answers from a watcher that has gone no longer count.
+                ++m_watcherGeneration;
                 if (newOwner.isEmpty()) {
                     setRegistered(false);
                 } else {
@@ -184,19 +183,24 @@ void StatusNotifierItem::registerWithWatcher() {
         QString::fromLatin1(kWatcherService), QStringLiteral("RegisterStatusNotifierItem"));
     call << m_serviceName;
     auto* watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<> reply = *w;
-        w->deleteLater();
-        if (reply.isError()) {
-            if (m_log) {
-                m_log->error(kLogCategory, "Could not register the status item: " +
-                                               reply.error().message().toStdString());
-            }
-            setRegistered(false);
-        } else {
-            askForHost();
-        }
-    });
+    const int generation = m_watcherGeneration;
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* w) {
+                QDBusPendingReply<> reply = *w;
+                w->deleteLater();
+                if (generation != m_watcherGeneration) {
+                    return;
+                }
+                if (reply.isError()) {
+                    if (m_log) {
+                        m_log->error(kLogCategory, "Could not register the status item: " +
+                                                       reply.error().message().toStdString());
+                    }
+                    setRegistered(false);
+                } else {
+                    askForHost();
+                }
+            });
 }
 
 void StatusNotifierItem::followHosts() {
@@ -226,12 +230,17 @@ void StatusNotifierItem::askForHost() {
     call << QString::fromLatin1(kWatcherService)
          << QStringLiteral("IsStatusNotifierHostRegistered");
     auto* watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<QDBusVariant> reply = *w;
-        w->deleteLater();
-        // A watcher that cannot say counts as one with a host, as it always did.
-        setRegistered(reply.isError() || reply.value().variant().toBool());
-    });
+    const int generation = m_watcherGeneration;
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* w) {
+                QDBusPendingReply<QDBusVariant> reply = *w;
+                w->deleteLater();
+                if (generation != m_watcherGeneration) {
+                    return;
+                }
+                // A watcher that cannot say counts as one with a host, as it always did.
+                setRegistered(reply.isError() || reply.value().variant().toBool());
+            });
 }
 
 void StatusNotifierItem::setRegistered(bool registered) {

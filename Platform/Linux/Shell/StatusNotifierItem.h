@@ -93,6 +93,8 @@ private:
     bool m_registered = false;
     bool m_started = false;
     bool m_followingHosts = false;
+    // Counts the watcher's owner changes, so late answers are told apart.
+    int m_watcherGeneration = 0;
 
     DesktopColourScheme* m_scheme = nullptr;
     QString m_iconThemePath;

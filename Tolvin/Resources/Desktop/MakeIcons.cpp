@@ -47,7 +47,9 @@ QString svgPath(const QPainterPath& path) {
 // The panel icons: symbolic (hosts that recolour them draw them in the
 // panel's foreground), one per tone for hosts that draw them as they are,
 // and one per pulse opacity, named like the pixmaps the item sends.
-bool writeStatusIcons(const QString& folder) {
+bool writeStatusIcons(const QString& theme) {
+    // An icon theme folder as hosts read one (hicolor, the theme every theme inherits).
+    const QString folder = theme + QStringLiteral("/hicolor/scalable/status");
     QDir().mkpath(folder);
     const QRectF box = CastleMark::boundingBox();
     const struct {

@@ -14,7 +14,8 @@ GlowLayer::GlowLayer(QWidget* owner, int margin, Painter paint)
 }
 
 void GlowLayer::place() {
-    QWidget* parent = m_owner ? m_owner->parentWidget() : nullptr;
+    // A window of its own draws nothing beyond itself.
+    QWidget* parent = m_owner && !m_owner->isWindow() ? m_owner->parentWidget() : nullptr;
     if (parentWidget() != parent) {
         // Without a parent the layer would become a window of its own.
         setParent(parent);

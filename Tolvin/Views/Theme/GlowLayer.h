@@ -9,7 +9,8 @@ namespace tolvin {
 // What a widget draws beyond its own bounds (a glow, a lamp's pop): a sibling
 // stacked just under the widget, `margin` points larger on every side, that
 // follows the widget's geometry, visibility, stacking and parent. The widget
-// keeps its layout size; the layer takes no input. A widget without a parent
+// keeps its layout size; the layer takes no input. The parent's bounds clip
+// the layer as they clip the widget. A widget without a parent (or a window)
 // has no layer to draw in. The owner deletes the layer.
 class GlowLayer : public QWidget {
     Q_OBJECT

@@ -3,6 +3,8 @@
 #include "Tolvin/Views/Theme/CastleMark.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
+#include "Tolvin/Views/Theme/LineSpacedLabel.h"
+#include "Tolvin/Views/Theme/Shapes.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,19 +16,14 @@ namespace tolvin {
 
 namespace {
 
-// A wrapping label whose text is never read as markup.
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
+// Wrapping plain text (never read as markup), `spacing` points between lines.
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour, qreal spacing,
+                   QWidget* parent) {
+    auto* label = new LineSpacedLabel(text, spacing, parent);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true); // as many lines as the text needs
-    label->setSizePolicy(policy);
     return label;
 }
 
@@ -49,10 +46,10 @@ BlockAlertView::BlockAlertView(QString title, QString message, std::function<voi
     mark->setAccessibleName(QString());
     heading->addWidget(mark, 0, Qt::AlignLeft);
     m_title = plainLabel(title, Instrument::instrumentFont(15, QFont::Medium, true),
-                         Instrument::Palette::label(), this);
+                         Instrument::Palette::label(), 0, this);
     heading->addWidget(m_title);
     m_message = plainLabel(message, Instrument::font(12, QFont::Normal),
-                           Instrument::Palette::labelSecondary(), this);
+                           Instrument::Palette::labelSecondary(), 2, this);
     heading->addWidget(m_message);
     outer->addLayout(heading);
 
@@ -83,15 +80,20 @@ void BlockAlertView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+QPainterPath BlockAlertView::outline(const QRectF& rect) {
+    return Shapes::continuousRoundedRect(rect, kCornerRadius);
+}
+
 void BlockAlertView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(box, 12, 12);
-    p.fillPath(shape, Instrument::Palette::panel());
+    const QRectF box(rect());
+    p.fillPath(outline(box), Instrument::Palette::panel());
+    // The inner border: a 1-point line just inside the edge, smooth on both sides.
     p.setPen(QPen(Instrument::Palette::hairline(), 1));
-    p.drawPath(shape);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(
+        Shapes::continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));
 }
 
 } // namespace tolvin

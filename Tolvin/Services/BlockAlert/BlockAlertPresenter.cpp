@@ -2,8 +2,8 @@
 
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
-#include "Tolvin/Services/BlockAlertPanel.h"
-#include "Tolvin/Services/BlockAlertView.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertPanel.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertView.h"
 #include "Tolvin/Services/InterfaceSound.h"
 
 #include <QCursor>
@@ -84,10 +84,13 @@ void BlockAlertPresenter::presentBlocked(const std::string& name, BlockTarget ty
     m_screen = screenUnderCursor();
     m_screenStored = m_screen != nullptr;
     recenter();
+    // In front before the application comes forward, so that the activation
+    // raises the alert rather than another of Tolvin's windows (the settings).
+    panel->showInFront();
     if (auto* application = Platform::current().application) {
         application->activate(true);
     }
-    panel->showAndTakeKeyboard();
+    panel->takeKeyboard();
     InterfaceSound::play(InterfaceSound::Sound::blocked, false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -15,6 +16,10 @@ class BlockAlertView : public QWidget {
 public:
     static constexpr int kWidth = 360;
     static constexpr int kPadding = 20;
+    static constexpr qreal kCornerRadius = 12;
+
+    // The background's rounded outline in `rect`: continuous corners.
+    static QPainterPath outline(const QRectF& rect);
 
     BlockAlertView(QString title, QString message, std::function<void()> onDismiss,
                    QWidget* parent = nullptr);
