@@ -24,6 +24,7 @@ class TextServices;
 class Application;
 class StatusBar;
 class PopoverFactory;
+class ApplicationIconProvider;
 class FloatingPanels;
 
 struct Platform {
@@ -46,6 +47,8 @@ struct Platform {
     StatusBar* statusBar = nullptr;
     PopoverFactory* popovers = nullptr;
     FloatingPanels* floatingPanels = nullptr;
+    // Pictures of applications, for the Qt side.
+    ApplicationIconProvider* applicationIcons = nullptr;
 
     // The process's platform. Set once at start-up (tests: per test).
     static Platform& current();

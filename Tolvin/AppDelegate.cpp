@@ -8,9 +8,10 @@
 #include "Tolvin/Extensions/TimeIntervalFormatting.h"
 #include "Tolvin/MenuBarMark.h"
 #include "Tolvin/Models/AppSettings.h"
-#include "Tolvin/PopoverPlaceholderView.h"
+#include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Services/InterfaceSound.h"
 #include "Tolvin/Services/Updater.h"
+#include "Tolvin/Views/FocusView.h"
 #include "Tolvin/Views/Theme/ModelObservation.h"
 
 #include <cmath>
@@ -59,7 +60,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     popover->setAppearance(Appearance::darkAqua);
     popover->setDelegate(this);
     popover->setContentViewController(std::make_unique<WidgetPopoverContent>(
-        std::make_unique<PopoverPlaceholderView>(QSize(400, 578))));
+        std::make_unique<FocusView>(focusManager, CategoryStore::shared())));
 
     m_platform.application->setActivationPolicy(ActivationPolicy::regular);
     updateMenuBar();

@@ -1,6 +1,7 @@
 // The program: one instance per user in the user's X11 session. A second
 // launch asks the running one to open its popover and leaves.
 
+#include "Platform/ApplicationIconProvider.h"
 #include "Platform/Linux/Audio/QtAudioEngine.h"
 #include "Platform/Linux/Audio/WavFileReader.h"
 #include "Platform/Linux/Bridge/BridgeRegistration.h"
@@ -22,6 +23,7 @@
 #include "Platform/Linux/Shell/QtPopoverFactory.h"
 #include "Platform/Linux/Shell/SingleInstance.h"
 #include "Platform/Linux/Shell/X11FloatingPanels.h"
+#include "Platform/Linux/X11/ApplicationIcons.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
@@ -40,13 +42,25 @@ using namespace tolvin;
 
 namespace {
 
+// Application pictures from the desktop entries, the icon theme and the
+// windows' own icons.
+struct LinuxApplicationIcons : ApplicationIconProvider {
+    LinuxApplicationIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
+        : icons(folders, &workspace) {}
+    QIcon iconForFile(const std::string& path) const override { return icons.iconForFile(path); }
+    QIcon iconForRunningApplication(const RunningApplication& app) const override {
+        return icons.iconForRunningApplication(app, 64);
+    }
+    ApplicationIcons icons;
+};
+
 // The Linux realisations of every layer, wired for this process.
 struct LinuxPlatform {
     explicit LinuxPlatform(QDBusConnection bus)
         : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
-          loginItems(appInfo), workspace(&log), folders("/usr/share", &log), application(appInfo),
-          statusBar(bus, application, &log), updateFramework(platform), bridge(platform),
-          scripts(bridge), registration(&log) {
+          loginItems(appInfo), workspace(&log), folders("/usr/share", &log),
+          icons(folders, workspace), application(appInfo), statusBar(bus, application, &log),
+          updateFramework(platform), bridge(platform), scripts(bridge), registration(&log) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
         platform.defaults = &defaults;
@@ -56,6 +70,7 @@ struct LinuxPlatform {
         platform.haptics = &haptics;
         platform.workspace = &workspace;
         platform.applicationFolders = &folders;
+        platform.applicationIcons = &icons;
         platform.updateFramework = &updateFramework;
         platform.audioEngine = &audioEngine;
         platform.audioFiles = &audioFiles;
@@ -93,6 +108,7 @@ struct LinuxPlatform {
     NullHaptics haptics;
     X11Workspace workspace;
     XdgApplicationFolders folders;
+    LinuxApplicationIcons icons;
     QtAudioEngine audioEngine{&log};
     WavFileReader audioFiles;
     QtTextServices text;
