@@ -29,6 +29,19 @@ bool isCombiningMark(char32_t c) {
            (c >= 0x064B && c <= 0x065F);
 }
 
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The UTC calendar fields of an instant; false beyond the C library's range.
+bool utc(double secondsSince2001, std::tm& tm) {
+    const double t = std::floor(secondsSince2001 + kReferenceDateUnixOffset);
+    if (!std::isfinite(t) || std::abs(t) > 1e15) {
+        return false;
+    }
+    const std::time_t time = static_cast<std::time_t>(t);
+    return gmtime_r(&time, &tm) != nullptr;
+}
+
 char32_t fold(char32_t c) {
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8Locale()));
 }
@@ -107,13 +120,46 @@ std::string SimpleTextServices::mediumDateShortTime(double secondsSince2001) con
         static_cast<std::time_t>(std::floor(secondsSince2001 + kReferenceDateUnixOffset));
     std::tm tm{};
     gmtime_r(&t, &tm);
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* const* months = kMonths;
     const int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
     char out[64];
     std::snprintf(out, sizeof out, "%s %d, %d at %d:%02d %s", months[tm.tm_mon], tm.tm_mday,
                   tm.tm_year + 1900, hour12, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
     return out;
+}
+
+std::optional<std::int64_t> SimpleTextServices::dayNumber(double secondsSince2001) const {
+    const double t = std::floor(secondsSince2001 + kReferenceDateUnixOffset);
+    if (!std::isfinite(t) || std::abs(t) > 1e15) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(std::floor(t / 86400.0));
+}
+
+std::string SimpleTextServices::shortTime(double secondsSince2001) const {
+    std::tm tm{};
+    if (!utc(secondsSince2001, tm)) {
+        return "";
+    }
+    const int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    char out[32];
+    std::snprintf(out, sizeof out, "%d:%02d %s", hour12, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
+    return out;
+}
+
+std::string SimpleTextServices::weekdayName(double secondsSince2001) const {
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    std::tm tm{};
+    return utc(secondsSince2001, tm) ? days[tm.tm_wday] : "";
+}
+
+std::string SimpleTextServices::abbreviatedMonthDay(double secondsSince2001) const {
+    std::tm tm{};
+    if (!utc(secondsSince2001, tm)) {
+        return "";
+    }
+    return std::string(kMonths[tm.tm_mon]) + " " + std::to_string(tm.tm_mday);
 }
 
 } // namespace tolvin::testing

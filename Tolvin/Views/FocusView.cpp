@@ -2,11 +2,12 @@
 
 #include "ActiveSession/ActiveSessionView.h"
 #include "HeaderView.h"
+#include "History/HistoryView.h"
+#include "Presets/PresetsView.h"
 #include "SceneTransition.h"
 #include "StartSession/StartSessionView.h"
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Models/FocusManager.h"
-#include "Tolvin/Views/Shared/EmptyStateView.h"
 #include "Tolvin/Views/Shared/ModeSelector.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 #include "Tolvin/Views/Theme/ModelObservation.h"
@@ -123,32 +124,14 @@ QWidget* FocusView::makeTabsBlock() {
     return block;
 }
 
-namespace {
-
-// A list screen with nothing in it yet: the empty state at the top.
-QWidget* emptyScreen(const QString& icon, const QString& title, const QString& message) {
-    auto* screen = new QWidget;
-    auto* layout = new QVBoxLayout(screen);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new EmptyStateView(icon, title, message, screen));
-    layout->addStretch(1);
-    return screen;
-}
-
-} // namespace
-
 QWidget* FocusView::makeTabContent(FocusTab tab) {
     switch (tab) {
     case FocusTab::start:
         return new StartSessionView(m_manager, m_store);
     case FocusTab::presets:
-        return emptyScreen(
-            QStringLiteral("bookmark.slash"), QStringLiteral("No presets yet"),
-            QStringLiteral("Save any past focus session as a preset from the History tab."));
+        return new PresetsView(m_manager, m_store);
     case FocusTab::history:
-        return emptyScreen(
-            QStringLiteral("clock"), QStringLiteral("No sessions yet"),
-            QStringLiteral("Start your first focus session to see your history here."));
+        return new HistoryView(m_manager, 22);
     }
     return new QWidget;
 }

@@ -38,6 +38,35 @@ QString mediumDateFormat(const QLocale& locale) {
     return format.trimmed();
 }
 
+// The local date and time of an instant; invalid for one beyond the calendar.
+QDateTime localDateTime(double secondsSince2001) {
+    const double ms = std::floor((secondsSince2001 + kReferenceDateUnixOffset) * 1000.0);
+    // Qt's calendar runs to some hundred million years either way.
+    if (!std::isfinite(ms) || std::abs(ms) > 1e18) {
+        return {};
+    }
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toLocalTime();
+}
+
+// Month and day without the year, in the order the locale's short date
+// gives them ("Dec 3", "3. Dez.", "12月3日").
+QString monthDayFormat(const QLocale& locale) {
+    const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+    if (shortDate.contains(QChar(0x6708)) || locale.language() == QLocale::Japanese ||
+        locale.language() == QLocale::Chinese || locale.language() == QLocale::Korean) {
+        return locale.language() == QLocale::Korean ? QStringLiteral("MMM d\uc77c")
+                                                    : QStringLiteral("M\u6708d\u65e5");
+    }
+    const qsizetype day = shortDate.indexOf(QLatin1Char('d'));
+    const qsizetype month = shortDate.indexOf(QLatin1Char('M'));
+    if (day >= 0 && month >= 0 && day < month) {
+        const bool dotted = shortDate.mid(day).startsWith(QLatin1String("dd.")) ||
+                            shortDate.mid(day).startsWith(QLatin1String("d."));
+        return dotted ? QStringLiteral("d. MMM") : QStringLiteral("d MMM");
+    }
+    return QStringLiteral("MMM d");
+}
+
 } // namespace
 
 QtTextServices::QtTextServices() : m_collator(userLocale()) {
@@ -87,6 +116,36 @@ std::string QtTextServices::mediumDateShortTime(double secondsSince2001) const {
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
     return toUtf8(locale.toString(when.date(), mediumDateFormat(locale)) + QStringLiteral(", ") +
                   locale.toString(when.time(), QLocale::ShortFormat));
+}
+
+} // namespace tolvin
+
+namespace tolvin {
+
+std::optional<std::int64_t> QtTextServices::dayNumber(double secondsSince2001) const {
+    const QDateTime when = localDateTime(secondsSince2001);
+    if (!when.isValid()) {
+        return std::nullopt;
+    }
+    return when.date().toJulianDay();
+}
+
+std::string QtTextServices::shortTime(double secondsSince2001) const {
+    const QDateTime when = localDateTime(secondsSince2001);
+    return when.isValid() ? toUtf8(userLocale().toString(when.time(), QLocale::ShortFormat)) : "";
+}
+
+std::string QtTextServices::weekdayName(double secondsSince2001) const {
+    const QDateTime when = localDateTime(secondsSince2001);
+    return when.isValid() ? toUtf8(userLocale().standaloneDayName(when.date().dayOfWeek(),
+                                                                  QLocale::LongFormat))
+                          : "";
+}
+
+std::string QtTextServices::abbreviatedMonthDay(double secondsSince2001) const {
+    const QDateTime when = localDateTime(secondsSince2001);
+    const QLocale locale = userLocale();
+    return when.isValid() ? toUtf8(locale.toString(when.date(), monthDayFormat(locale))) : "";
 }
 
 } // namespace tolvin

@@ -214,7 +214,8 @@ void SwipeActionsContainer::retarget(bool animated) {
 void SwipeActionsContainer::layoutChildren() {
     const qreal shift = offset();
     m_content->setGeometry(QRect(int(std::round(shift)), 0, width(), height()));
-    m_tapCatcher->setGeometry(rect());
+    // Over the slid row only: the keys beside it take their own clicks.
+    m_tapCatcher->setGeometry(m_content->geometry());
     if (m_fade) {
         m_fade->setSlid(std::max<qreal>(0, -shift));
     }
