@@ -46,7 +46,9 @@ EventDescriptor EventDescriptor::missingValue() {
     return d;
 }
 
-EventDescriptor EventDescriptor::null() { return EventDescriptor(); }
+EventDescriptor EventDescriptor::null() {
+    return EventDescriptor();
+}
 
 std::int64_t EventDescriptor::numberOfItems() const {
     return m_type == typeAEList && m_items ? static_cast<std::int64_t>(m_items->size()) : 0;
@@ -78,9 +80,9 @@ std::int32_t EventDescriptor::int32Value() const {
     case typeSInt16:
     case typeSInt32:
     case typeSInt64:
-        // Two's-complement truncation, as a 64-to-32-bit descriptor coercion does.
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(
-            static_cast<std::uint64_t>(m_integer) & 0xffffffffu));
+        // Two's-complement truncation: the low 32 bits.
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(static_cast<std::uint64_t>(m_integer) & 0xffffffffu));
     case typeUnicodeText: {
         std::int32_t value = 0;
         const auto* begin = m_text.data();
@@ -93,7 +95,9 @@ std::int32_t EventDescriptor::int32Value() const {
     }
 }
 
-std::uint32_t EventDescriptor::typeCodeValue() const { return m_type == typeType ? m_typeCode : 0; }
+std::uint32_t EventDescriptor::typeCodeValue() const {
+    return m_type == typeType ? m_typeCode : 0;
+}
 
 void EventDescriptor::append(EventDescriptor item) {
     if (m_type != typeAEList) {

@@ -43,7 +43,7 @@ public:
     std::optional<EventDescriptor> atIndex(std::int64_t index) const;
     // Text of a text descriptor, or the decimal text of an integer; else nothing.
     std::optional<std::string> stringValue() const;
-    // Integers convert (64-bit truncated to 32 as the platform does), texts parse; else 0.
+    // Integers convert (64-bit ones keep their low 32 bits), texts parse; else 0.
     std::int32_t int32Value() const;
     // For 'type' descriptors: the type code they carry.
     std::uint32_t typeCodeValue() const;

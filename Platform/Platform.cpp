@@ -17,6 +17,8 @@ Platform& Platform::current() {
     return *g_platform;
 }
 
-void Platform::install(Platform* platform) { g_platform = platform; }
+void Platform::install(Platform* platform) {
+    g_platform = platform;
+}
 
 } // namespace tolvin

@@ -24,6 +24,8 @@ class TextServices;
 class Application;
 class StatusBar;
 class PopoverFactory;
+class ApplicationIconProvider;
+class FloatingPanels;
 
 struct Platform {
     Clock* clock = nullptr;
@@ -44,6 +46,9 @@ struct Platform {
     Application* application = nullptr;
     StatusBar* statusBar = nullptr;
     PopoverFactory* popovers = nullptr;
+    FloatingPanels* floatingPanels = nullptr;
+    // Pictures of applications, for the Qt side.
+    ApplicationIconProvider* applicationIcons = nullptr;
 
     // The process's platform. Set once at start-up (tests: per test).
     static Platform& current();

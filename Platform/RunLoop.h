@@ -25,7 +25,7 @@ public:
     virtual TimerHandle scheduleRepeating(double interval, std::function<void()> block) = 0;
     // One-shot delayed work; invalidate() cancels it.
     virtual TimerHandle after(double delay, std::function<void()> block) = 0;
-    // Runs the block after the current event ("a main-actor task").
+    // Runs the block on the main thread after the current event.
     virtual void post(std::function<void()> block) = 0;
 };
 

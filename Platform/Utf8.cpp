@@ -26,8 +26,8 @@ std::size_t sequenceAt(const std::string& s, std::size_t i, char32_t& out) {
         return 3;
     }
     if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-        out = (char32_t(b0 & 0x07) << 18) | (char32_t(at(1)) << 12) | (char32_t(at(2)) << 6) |
-              at(3);
+        out =
+            (char32_t(b0 & 0x07) << 18) | (char32_t(at(1)) << 12) | (char32_t(at(2)) << 6) | at(3);
         if (out < 0x10000 || out > 0x10FFFF) {
             return 0;
         }

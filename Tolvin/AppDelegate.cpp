@@ -2,15 +2,17 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
-#include "Platform/Linux/Shell/WidgetPopoverContent.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
+#include "Platform/WidgetPopoverContent.h"
 #include "Tolvin/Extensions/TimeIntervalFormatting.h"
 #include "Tolvin/MenuBarMark.h"
 #include "Tolvin/Models/AppSettings.h"
-#include "Tolvin/PopoverPlaceholderView.h"
+#include "Tolvin/Models/CategoryStore.h"
+#include "Tolvin/Services/InterfaceSound.h"
 #include "Tolvin/Services/Updater.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Views/FocusView.h"
+#include "Tolvin/Views/Theme/ModelObservation.h"
 
 #include <cmath>
 #include <numbers>
@@ -40,21 +42,16 @@ void AppDelegate::applicationDidFinishLaunching() {
     Updater::shared();
     statusBarItem = &m_platform.statusBar->statusItem(iconOnlyLength);
     if (auto* button = statusBarItem->button()) {
-        auto weak = weakSelf();
-        button->setAction([this, weak] {
-            if (!weak.expired()) {
-                togglePopover();
-            }
-        });
+        button->setAction(m_lifetime.guarded([this] { togglePopover(); }));
         installMenuBarContent(*button);
-        m_windowMoveObservation = button->observeWindowMove([this, weak] {
-            if (weak.expired() || !popover || !popover->isShown()) {
+        m_windowMoveObservation = button->observeWindowMove(m_lifetime.guarded([this] {
+            if (!popover || !popover->isShown()) {
                 return;
             }
             if (auto* b = statusBarItem->button()) {
                 popover->setPositioningRect(b->markBounds());
             }
-        });
+        }));
     }
 
     popover = m_platform.popovers->makePopover();
@@ -63,31 +60,20 @@ void AppDelegate::applicationDidFinishLaunching() {
     popover->setAppearance(Appearance::darkAqua);
     popover->setDelegate(this);
     popover->setContentViewController(std::make_unique<WidgetPopoverContent>(
-        std::make_unique<PopoverPlaceholderView>(QSize(400, 578))));
+        std::make_unique<FocusView>(focusManager, CategoryStore::shared())));
 
     m_platform.application->setActivationPolicy(ActivationPolicy::regular);
     updateMenuBar();
     startMenuBarTimer();
-    auto weak = weakSelf();
-    countdownSettingObservation =
-        m_platform.defaults->observe(AppSettings::kShowsMenuBarCountdown, [this, weak] {
-            m_platform.runLoop->post([this, weak] {
-                if (!weak.expired()) {
-                    updateMenuBar();
-                }
-            });
-        });
+    countdownSettingObservation = observe(*m_platform.defaults, AppSettings::kShowsMenuBarCountdown,
+                                          &m_observer, [this] { updateMenuBar(); });
 }
 
 void AppDelegate::startMenuBarTimer() {
-    auto weak = weakSelf();
-    menuBarTimer = m_platform.runLoop->scheduleRepeating(kMenuBarTickInterval, [this, weak] {
-        m_platform.runLoop->post([this, weak] {
-            if (!weak.expired()) {
-                updateMenuBar();
-            }
-        });
-    });
+    menuBarTimer =
+        m_platform.runLoop->scheduleRepeating(kMenuBarTickInterval, m_lifetime.guarded([this] {
+            m_platform.runLoop->post(m_lifetime.guarded([this] { updateMenuBar(); }));
+        }));
 }
 
 void AppDelegate::updateMenuBar() {
@@ -144,15 +130,11 @@ void AppDelegate::resetMenuBarToIcon() {
 }
 
 void AppDelegate::collapseToIcon() {
-    auto weak = weakSelf();
-    animateMenuBarLength(iconOnlyLength, [this, weak] {
-        if (weak.expired()) {
-            return;
-        }
+    animateMenuBarLength(iconOnlyLength, m_lifetime.guarded([this] {
         if (statusBarItem && statusBarItem->button()) {
             statusBarItem->button()->setLabelHidden(true);
         }
-    });
+    }));
 }
 
 void AppDelegate::installMenuBarContent(StatusBarButton& button) {
@@ -173,12 +155,8 @@ void AppDelegate::animateMenuBarLength(double target, std::function<void()> comp
     }
     const double start = statusBarItem->length();
     const double startTime = m_platform.clock->media();
-    auto weak = weakSelf();
     widthAnimation = m_platform.runLoop->scheduleRepeating(
-        kWidthAnimationInterval, [this, weak, start, startTime, target, completion] {
-            if (weak.expired()) {
-                return; // dropping the delegate invalidated this timer
-            }
+        kWidthAnimationInterval, m_lifetime.guarded([this, start, startTime, target, completion] {
             const double p =
                 std::min((m_platform.clock->media() - startTime) / widthAnimationDuration, 1.0);
             const double eased = 1 - std::pow(1 - p, 3);
@@ -193,24 +171,23 @@ void AppDelegate::animateMenuBarLength(double target, std::function<void()> comp
                     completion();
                 }
             }
-        });
+        }));
 }
 
 void AppDelegate::startPulseTimerIfNeeded() {
     if (pulseTimer) {
         return;
     }
-    auto weak = weakSelf();
-    pulseTimer = m_platform.runLoop->scheduleRepeating(pulseInterval, [this, weak] {
-        m_platform.runLoop->post([this, weak] {
-            if (weak.expired() || !statusBarItem || !statusBarItem->button()) {
+    pulseTimer = m_platform.runLoop->scheduleRepeating(pulseInterval, m_lifetime.guarded([this] {
+        m_platform.runLoop->post(m_lifetime.guarded([this] {
+            if (!statusBarItem || !statusBarItem->button()) {
                 return;
             }
             pulsePhase += 2 * std::numbers::pi * pulseInterval / pulseCycleDuration;
             statusBarItem->button()->setAlphaValue(
                 (std::sin(pulsePhase) * 0.5 + 0.5) * pulseAlphaRange + pulseMinAlpha);
-        });
-    });
+        }));
+    }));
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool) {

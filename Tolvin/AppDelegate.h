@@ -1,18 +1,21 @@
 #pragma once
 
 #include "Platform/Application.h"
+#include "Platform/LifetimeGuard.h"
 #include "Platform/Observable.h"
 #include "Platform/Popover.h"
 #include "Platform/RunLoop.h"
 #include "Platform/StatusItem.h"
 #include "Tolvin/Models/FocusManager.h"
 
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace tolvin {
 
+class ModelObservation;
 struct Platform;
 class StatusItem;
 
@@ -42,16 +45,14 @@ public:
     FocusManager focusManager;
 
 private:
-    std::weak_ptr<int> weakSelf() const { return m_lifetime; }
     double widthTarget();
 
     Platform& m_platform;
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 
     StatusItem* statusBarItem = nullptr;
     std::unique_ptr<Popover> popover;
     TimerHandle menuBarTimer;
-    Subscription countdownSettingObservation;
+    ModelObservation* countdownSettingObservation = nullptr;
     TimerHandle pulseTimer;
     double pulsePhase = 0;
     StatusImage castleImage;
@@ -66,6 +67,11 @@ private:
     static constexpr double pulseAlphaRange = 0.7;
     static constexpr double pulseCycleDuration = 3.0;
     Subscription m_windowMoveObservation;
+    // Holds the model observations: they end with the delegate.
+    QObject m_observer;
+    // Last: timer blocks, tasks and the item's callbacks do nothing once the
+    // delegate is going.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin

@@ -1,23 +1,14 @@
 #include "CheckForUpdatesCommand.h"
 
-#include "Platform/RunLoop.h"
 #include "Tolvin/Services/Updater.h"
+#include "Tolvin/Views/Theme/ModelObservation.h"
 
 namespace tolvin {
 
-CheckForUpdatesCommand::CheckForUpdatesCommand(Updater& updater, Application& application,
-                                               RunLoop& runLoop)
-    : updater(updater), m_application(application), m_runLoop(runLoop) {
+CheckForUpdatesCommand::CheckForUpdatesCommand(Updater& updater, Application& application)
+    : updater(updater), m_application(application) {
     install();
-    // The updater announces before it changes: redraw after.
-    std::weak_ptr<int> alive = m_alive;
-    m_observation = updater.observeWillChange([this, alive] {
-        m_runLoop.post([this, alive] {
-            if (!alive.expired()) {
-                install();
-            }
-        });
-    });
+    observe(updater, &m_observer, [this] { install(); });
 }
 
 std::vector<MenuItem> CheckForUpdatesCommand::body() const {

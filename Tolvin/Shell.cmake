@@ -1,18 +1,16 @@
 # The application shell: the delegate with the status item and popover, the
-# settings scene, the block alert, and the program itself.
+# settings scene, and the program itself.
 include(GNUInstallDirs)
+
+add_subdirectory(Services/BlockAlert)
 
 add_library(tolvin_shell STATIC
   AppDelegate.cpp
   CheckForUpdatesCommand.cpp
   MenuBarMark.cpp
-  PopoverPlaceholderView.cpp
   SettingsWindow.cpp
-  TolvinApp.cpp
-  Services/BlockAlertPanel.cpp
-  Services/BlockAlertPresenter.cpp
-  Services/BlockAlertView.cpp)
-target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_linux)
+  TolvinApp.cpp)
+target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_screens tolvin_block_alert tolvin_linux)
 
 add_executable(tolvin main.cpp)
 target_link_libraries(tolvin PRIVATE tolvin_options tolvin_shell tolvin_linux_files)
@@ -30,8 +28,12 @@ set(tolvin_icon_files ${tolvin_icon_dir}/org.tolvin.Tolvin.svg)
 foreach(side IN LISTS tolvin_icon_sizes)
   list(APPEND tolvin_icon_files ${tolvin_icon_dir}/org.tolvin.Tolvin-${side}.png)
 endforeach()
+# The status item's icons, where the program finds its resources (beside it
+# in the build tree as when installed).
+set(tolvin_status_icon_dir ${PROJECT_BINARY_DIR}/share/tolvin/StatusIcons)
+list(APPEND tolvin_icon_files ${tolvin_status_icon_dir}/hicolor/scalable/status/tolvin-status-light-symbolic.svg)
 add_custom_command(OUTPUT ${tolvin_icon_files}
-  COMMAND tolvin_make_icons ${tolvin_icon_dir}
+  COMMAND tolvin_make_icons ${tolvin_icon_dir} ${tolvin_status_icon_dir}
   DEPENDS tolvin_make_icons
   COMMENT "Drawing the application icon")
 add_custom_target(tolvin_icons ALL DEPENDS ${tolvin_icon_files})
@@ -53,3 +55,4 @@ endforeach()
 # Resources beside the program, where the application info looks for them.
 install(DIRECTORY Resources/Sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)
 install(DIRECTORY Resources/Fonts DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)
+install(DIRECTORY ${tolvin_status_icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvin)

@@ -17,8 +17,8 @@ TolvinApp::~TolvinApp() = default;
 void TolvinApp::body() {
     // Never opened at launch: only "Settings…" and its shortcut open it.
     m_platform.application->setSettingsScene([this] { openSettings(); });
-    m_checkForUpdates = std::make_unique<CheckForUpdatesCommand>(
-        Updater::shared(), *m_platform.application, *m_platform.runLoop);
+    m_checkForUpdates =
+        std::make_unique<CheckForUpdatesCommand>(Updater::shared(), *m_platform.application);
 }
 
 void TolvinApp::openSettings() {

@@ -1,6 +1,7 @@
 // The program: one instance per user in the user's X11 session. A second
 // launch asks the running one to open its popover and leaves.
 
+#include "Platform/ApplicationIconProvider.h"
 #include "Platform/Linux/Audio/QtAudioEngine.h"
 #include "Platform/Linux/Audio/WavFileReader.h"
 #include "Platform/Linux/Bridge/BridgeRegistration.h"
@@ -21,11 +22,13 @@
 #include "Platform/Linux/Shell/QtApplication.h"
 #include "Platform/Linux/Shell/QtPopoverFactory.h"
 #include "Platform/Linux/Shell/SingleInstance.h"
+#include "Platform/Linux/Shell/X11FloatingPanels.h"
+#include "Platform/Linux/X11/ApplicationIcons.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
 #include "Tolvin/AppDelegate.h"
-#include "Tolvin/Services/BlockAlertPresenter.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertPresenter.h"
 #include "Tolvin/TolvinApp.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 
@@ -39,11 +42,24 @@ using namespace tolvin;
 
 namespace {
 
+// Application pictures from the desktop entries, the icon theme and the
+// windows' own icons.
+struct LinuxApplicationIcons : ApplicationIconProvider {
+    LinuxApplicationIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
+        : icons(folders, &workspace) {}
+    QIcon iconForFile(const std::string& path) const override { return icons.iconForFile(path); }
+    QIcon iconForRunningApplication(const RunningApplication& app) const override {
+        return icons.iconForRunningApplication(app, 64);
+    }
+    ApplicationIcons icons;
+};
+
 // The Linux realisations of every layer, wired for this process.
 struct LinuxPlatform {
     explicit LinuxPlatform(QDBusConnection bus)
-        : defaults(FileDefaults::standardFolder(), &log), notifications(appInfo, bus),
-          loginItems(appInfo), application(appInfo), statusBar(bus, application, &log),
+        : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
+          loginItems(appInfo), workspace(&log), folders("/usr/share", &log),
+          icons(folders, workspace), application(appInfo), statusBar(bus, application, &log),
           updateFramework(platform), bridge(platform), scripts(bridge), registration(&log) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
@@ -54,6 +70,7 @@ struct LinuxPlatform {
         platform.haptics = &haptics;
         platform.workspace = &workspace;
         platform.applicationFolders = &folders;
+        platform.applicationIcons = &icons;
         platform.updateFramework = &updateFramework;
         platform.audioEngine = &audioEngine;
         platform.audioFiles = &audioFiles;
@@ -61,6 +78,7 @@ struct LinuxPlatform {
         platform.application = &application;
         platform.statusBar = &statusBar;
         platform.popovers = &popovers;
+        platform.floatingPanels = &floatingPanels;
         platform.scripts = &scripts;
         // A click on the item that closed the open popover is that click's
         // whole effect: it must not open it again.
@@ -90,12 +108,14 @@ struct LinuxPlatform {
     NullHaptics haptics;
     X11Workspace workspace;
     XdgApplicationFolders folders;
-    QtAudioEngine audioEngine;
+    LinuxApplicationIcons icons;
+    QtAudioEngine audioEngine{&log};
     WavFileReader audioFiles;
     QtTextServices text;
     QtApplication application;
     LinuxStatusBar statusBar;
     QtPopoverFactory popovers;
+    X11FloatingPanels floatingPanels;
     FeedUpdateFramework updateFramework;
     BrowserBridge bridge;
     BridgeScriptFactory scripts;
@@ -154,7 +174,13 @@ int main(int argc, char** argv) {
     };
     instance.start([&] { running = std::make_unique<RunningTolvin>(bus); },
                    [](bool) { QCoreApplication::exit(0); });
+    // The last changes reach the file before anything is torn down.
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, [&running] {
+        if (running) {
+            running->layers.defaults.synchronize();
+        }
+    });
     const int status = qtApp.exec();
     running.reset();
-    return status;
+    QtAudioEngine::endProcess(status);
 }

@@ -1,7 +1,7 @@
 # One interface target carries the language level, the warnings and the sanitizers.
 add_library(tolvin_options INTERFACE)
 target_compile_features(tolvin_options INTERFACE cxx_std_20)
-target_compile_options(tolvin_options INTERFACE -Wall -Wextra)
+target_compile_options(tolvin_options INTERFACE -Wall -Wextra -Werror)
 target_include_directories(tolvin_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(TOLVIN_SANITIZE)
   target_compile_options(tolvin_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -11,15 +11,6 @@ if(TOLVIN_FUZZ)
   target_compile_options(tolvin_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
   target_link_options(tolvin_options INTERFACE -fsanitize=address,undefined)
 endif()
-
-# tolvin_add_subdirectories(<dir>...): adds those that exist (areas are added as they are built).
-function(tolvin_add_existing)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
 
 # tolvin_add_test(NAME <name> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...]):
 # one gtest executable registered with ctest under its name.

@@ -2,6 +2,7 @@
 
 #include "Platform/Workspace.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     bool isTerminated() const override { return terminated; }
     bool hide() override {
         ++hideCount;
+        if (onHide) {
+            onHide();
+        }
         if (hideFails) {
             return false;
         }
@@ -45,6 +49,7 @@ public:
     bool hideFails = false;
     int hideCount = 0;
     int unhideCount = 0;
+    std::function<void()> onHide; // runs as hide() begins
 };
 
 } // namespace tolvin::testing

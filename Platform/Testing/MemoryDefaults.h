@@ -1,30 +1,35 @@
 #pragma once
 
-#include "Platform/Defaults.h"
+#include "Platform/StoredDefaults.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace tolvin::testing {
 
-// The defaults database in memory, with a write log for assertions.
-class MemoryDefaults : public Defaults {
+// The defaults database kept in memory, with logs of what was written and
+// stored for assertions. Without a run loop each change is stored at once.
+class MemoryDefaults : public StoredDefaults {
 public:
-    void registerDefaults(const std::map<std::string, DefaultsValue>& defaults) override;
-    std::optional<DefaultsValue> object(const std::string& key) const override;
-    bool hasStoredValue(const std::string& key) const override;
+    explicit MemoryDefaults(RunLoop* runLoop = nullptr) : StoredDefaults(runLoop) {}
+    ~MemoryDefaults() override { synchronize(); }
+
     void set(const std::string& key, const DefaultsValue& value) override;
     void remove(const std::string& key) override;
-    Subscription observe(const std::string& key, std::function<void()> handler) override;
 
-    // Keys written (set or removed), in order.
+    // Keys written (set, or removed while stored), in order.
     std::vector<std::string> writes;
     int writeCount(const std::string& key) const;
 
-private:
-    void changed(const std::string& key);
-    std::map<std::string, DefaultsValue> m_stored;
-    std::map<std::string, DefaultsValue> m_registered;
-    std::map<std::string, std::shared_ptr<Signal<>>> m_observers;
+    // Stores the backing took, and what the last one held.
+    int storeCount = 0;
+    std::map<std::string, DefaultsValue> lastStored;
+    // While true every store fails, as on a full disk.
+    bool failStores = false;
+
+protected:
+    bool store(const std::map<std::string, DefaultsValue>& values) override;
 };
 
 } // namespace tolvin::testing

@@ -29,7 +29,9 @@ bool isCombiningMark(char32_t c) {
            (c >= 0x064B && c <= 0x065F);
 }
 
-char32_t fold(char32_t c) { return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8Locale())); }
+char32_t fold(char32_t c) {
+    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8Locale()));
+}
 } // namespace
 
 std::string SimpleTextServices::lowercased(const std::string& text) const {
@@ -101,7 +103,8 @@ std::string SimpleTextServices::mediumDateShortTime(double secondsSince2001) con
     if (!std::isfinite(secondsSince2001)) {
         return "";
     }
-    const std::time_t t = static_cast<std::time_t>(std::floor(secondsSince2001 + kReferenceDateUnixOffset));
+    const std::time_t t =
+        static_cast<std::time_t>(std::floor(secondsSince2001 + kReferenceDateUnixOffset));
     std::tm tm{};
     gmtime_r(&t, &tm);
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -34,7 +34,7 @@ private:
 TimerHandle VirtualRunLoop::scheduleRepeating(double interval, std::function<void()> block) {
     auto entry = std::make_shared<Entry>();
     entry->interval = interval > 0 ? interval : 0.0001;
-    entry->due = m_clock.now() + entry->interval;
+    entry->due = m_clock.media() + entry->interval;
     entry->sequence = ++m_sequence;
     entry->block = std::move(block);
     m_entries.push_back(entry);
@@ -43,14 +43,16 @@ TimerHandle VirtualRunLoop::scheduleRepeating(double interval, std::function<voi
 
 TimerHandle VirtualRunLoop::after(double delay, std::function<void()> block) {
     auto entry = std::make_shared<Entry>();
-    entry->due = m_clock.now() + std::max(0.0, delay);
+    entry->due = m_clock.media() + std::max(0.0, delay);
     entry->sequence = ++m_sequence;
     entry->block = std::move(block);
     m_entries.push_back(entry);
     return std::make_shared<Handle>(entry);
 }
 
-void VirtualRunLoop::post(std::function<void()> block) { m_posted.push_back(std::move(block)); }
+void VirtualRunLoop::post(std::function<void()> block) {
+    m_posted.push_back(std::move(block));
+}
 
 void VirtualRunLoop::runPending() {
     while (!m_posted.empty()) {
@@ -78,10 +80,10 @@ std::shared_ptr<VirtualRunLoop::Entry> VirtualRunLoop::nextDue(double limit) con
 
 void VirtualRunLoop::advance(double seconds) {
     runPending();
-    const double target = m_clock.now() + std::max(0.0, seconds);
+    const double target = m_clock.media() + std::max(0.0, seconds);
     while (auto entry = nextDue(target)) {
-        if (entry->due > m_clock.now()) {
-            m_clock.advance(entry->due - m_clock.now());
+        if (entry->due > m_clock.media()) {
+            m_clock.advance(entry->due - m_clock.media());
         }
         auto block = entry->block;
         if (entry->interval > 0) {
@@ -97,16 +99,16 @@ void VirtualRunLoop::advance(double seconds) {
         runPending();
         std::erase_if(m_entries, [](const std::shared_ptr<Entry>& e) { return !e->valid; });
     }
-    if (target > m_clock.now()) {
-        m_clock.advance(target - m_clock.now());
+    if (target > m_clock.media()) {
+        m_clock.advance(target - m_clock.media());
     }
     runPending();
     std::erase_if(m_entries, [](const std::shared_ptr<Entry>& e) { return !e->valid; });
 }
 
 std::size_t VirtualRunLoop::activeTimerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_entries.begin(), m_entries.end(), [](const auto& e) { return e->valid; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->valid; }));
 }
 
 } // namespace tolvin::testing

@@ -14,6 +14,8 @@ namespace tolvin::testing {
 // A run loop on virtual time: advance(seconds) moves the clock and fires, in
 // time order, every timer and delayed block that falls due; posted blocks run
 // before time moves on. Nothing runs from inside the call that schedules it.
+// Timers follow the media clock, as real ones follow a monotonic clock, so
+// setting the wall clock back or forth moves no timer.
 class VirtualRunLoop : public RunLoop {
 public:
     explicit VirtualRunLoop(SettableClock& clock) : m_clock(clock) {}

@@ -44,8 +44,8 @@ std::string formattedClock(std::int64_t seconds, bool padMinutes) {
     const std::int64_t sec = s % 60;
     char out[64];
     if (s < 3600) {
-        std::snprintf(out, sizeof out, padMinutes ? "%02" PRId64 ":%02" PRId64 : "%" PRId64 ":%02" PRId64,
-                      m, sec);
+        std::snprintf(out, sizeof out,
+                      padMinutes ? "%02" PRId64 ":%02" PRId64 : "%" PRId64 ":%02" PRId64, m, sec);
     } else {
         std::snprintf(out, sizeof out, "%" PRId64 ":%02" PRId64 ":%02" PRId64, h, m, sec);
     }

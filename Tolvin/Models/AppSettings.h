@@ -32,7 +32,7 @@ public:
     static const std::map<std::string, DefaultsValue>& defaults();
     static void registerDefaults(Defaults& database);
 
-    // The countdown switch, as observed by the menu bar (observe its key).
+    // The switch for the status item's countdown (observe its key to follow it).
     static bool showsMenuBarCountdown(const Defaults& database);
 
     // Removes the six keys, turns the login item off (errors ignored), turns

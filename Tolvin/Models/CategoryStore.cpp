@@ -166,8 +166,11 @@ bool CategoryStore::addWebsite(const std::string& text, const std::string& id) {
     if (!target) {
         return false;
     }
-    if (std::any_of(target->websites.begin(), target->websites.end(),
-                    [&](const std::string& site) { return sameText(site, domain); })) {
+    // "bücher.de" and "xn--bcher-kva.de" are one site.
+    const std::string ascii = WebsiteBlockerService::asciiDomain(domain);
+    if (std::any_of(target->websites.begin(), target->websites.end(), [&](const std::string& site) {
+            return sameText(site, domain) || WebsiteBlockerService::asciiDomain(site) == ascii;
+        })) {
         return false;
     }
     target->websites.push_back(domain);

@@ -10,7 +10,7 @@
 #include "Platform/TextServices.h"
 #include "Tolvin/Extensions/StringTrimming.h"
 #include "Tolvin/Extensions/TimeIntervalFormatting.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <algorithm>
 #include <set>
@@ -25,15 +25,14 @@ constexpr std::int64_t kPauseBudget = 2;
 FocusManager::FocusManager(Platform& platform)
     : m_platform(platform), m_sessionDefaults(platform.defaults), m_appBlocker(platform),
       m_websiteBlocker(platform), m_unreadablePresets(kSavedPresetsKey, kLogCategory),
-      m_unreadableHistory(kSessionHistoryKey, kLogCategory),
-      m_self(std::make_shared<FocusManager*>(this)) {
+      m_unreadableHistory(kSessionHistoryKey, kLogCategory) {
     requestNotificationPermission();
     loadSavedData();
 }
 
 FocusManager::~FocusManager() {
     stopTimer();
-    m_self.reset();
+    m_lifetime.end();
 }
 
 double FocusManager::now() const {
@@ -66,7 +65,7 @@ void FocusManager::playLevelChangeHaptic() {
     }
 }
 
-// MARK: Session life
+// Session life
 
 void FocusManager::startSession(const FocusSession& session) {
     playLevelChangeHaptic();
@@ -135,9 +134,9 @@ void FocusManager::stopSession() {
         record.focusedTime = record.elapsedFocusTime(t);
         record.isActive = false;
         record.endTime = t;
-        auto history = m_sessionHistory;
-        history.push_back(std::move(record));
-        setSessionHistory(std::move(history));
+        // Appended in place: a copy of a long history would cost as much as its save.
+        announceWillChange();
+        m_sessionHistory.push_back(std::move(record));
         saveHistory();
     }
     setCurrentSession(std::nullopt);
@@ -157,7 +156,7 @@ void FocusManager::extendSession(double seconds) {
     saveCurrentSession();
 }
 
-// MARK: The tick
+// The tick
 
 void FocusManager::startTimer() {
     stopTimer();
@@ -165,17 +164,9 @@ void FocusManager::startTimer() {
         return;
     }
     RunLoop* runLoop = m_platform.runLoop;
-    std::weak_ptr<FocusManager*> weak = m_self;
-    m_timer = runLoop->scheduleRepeating(1.0, [runLoop, weak] {
-        if (weak.expired()) {
-            return;
-        }
-        runLoop->post([weak] {
-            if (auto self = weak.lock()) {
-                (*self)->updateSession();
-            }
-        });
-    });
+    m_timer = runLoop->scheduleRepeating(1.0, m_lifetime.guarded([this, runLoop] {
+        runLoop->post(m_lifetime.guarded([this] { updateSession(); }));
+    }));
 }
 
 void FocusManager::stopTimer() {
@@ -204,10 +195,20 @@ void FocusManager::updateSession() {
         resumeSession();
         return;
     }
+    // The wall clock was set back past the pause's start: the pause counts from
+    // now, or it would hold the blocks off for as long as the clock went back.
+    if (m_currentSession->isPaused && m_currentSession->pausedAt &&
+        t < *m_currentSession->pausedAt) {
+        FocusSession s = *m_currentSession;
+        s.pausedAt = t;
+        setCurrentSession(s);
+        saveCurrentSession();
+        return;
+    }
     announceWillChange();
 }
 
-// MARK: Blocks
+// Blocks
 
 void FocusManager::applyBlocks(const FocusSession& session) {
     for (const auto& app : BlockingHelpers::resolvedItems(
@@ -225,7 +226,7 @@ void FocusManager::removeBlocks() {
     m_websiteBlocker.unblockAll();
 }
 
-// MARK: Storage
+// Storage
 
 void FocusManager::saveCurrentSession() {
     if (!m_sessionDefaults) {
@@ -378,7 +379,7 @@ std::string FocusManager::presetName(const FocusSession& session) const {
     return "Saved Session";
 }
 
-// MARK: Completion notification
+// Completion notification
 
 void FocusManager::requestNotificationPermission() {
     if (!m_platform.appInfo || !m_platform.appInfo->bundleIdentifier() ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FocusSession.h"
+#include "Platform/LifetimeGuard.h"
 #include "Platform/Notifications.h"
 #include "Platform/Observable.h"
 #include "Platform/Platform.h"
@@ -86,8 +87,8 @@ private:
     WebsiteBlockerService m_websiteBlocker;
     UnreadableStoredValue m_unreadablePresets;
     UnreadableStoredValue m_unreadableHistory;
-    // The tick's timer and tasks hold the manager through this, weakly.
-    std::shared_ptr<FocusManager*> m_self;
+    // Last: the tick's timer and tasks do nothing once the manager is going.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin

@@ -1,7 +1,7 @@
 #include "FocusSession.h"
 
 #include "JsonReader.h"
-#include "JsonWriter.h"
+#include "Platform/JsonWriter.h"
 #include "Platform/Platform.h"
 #include "Platform/TextServices.h"
 
@@ -25,7 +25,7 @@ std::optional<SessionOutcome> outcomeFromText(const std::string& text) {
     return std::nullopt;
 }
 
-// MARK: BlockCategory
+// BlockCategory
 
 const std::vector<BlockCategory>& BlockCategory::builtIns() {
     static const std::vector<BlockCategory> categories = {
@@ -86,7 +86,7 @@ bool BlockCategory::differsFromDefaults() const {
     return nfcSet(apps) != nfcSet(builtIn->apps) || nfcSet(websites) != nfcSet(builtIn->websites);
 }
 
-// MARK: FocusSession
+// FocusSession
 
 FocusSession FocusSession::make(std::string goal, double duration,
                                 std::vector<std::string> blockedApps,
@@ -154,7 +154,7 @@ FocusSession FocusSession::restarted(const std::string& newGoal) const {
     return make(newGoal, duration, blockedApps, blockedWebsites, blockCategories);
 }
 
-// MARK: FocusPreset
+// FocusPreset
 
 FocusPreset FocusPreset::from(const FocusSession& session, const std::string& name) {
     FocusPreset preset;
@@ -186,7 +186,7 @@ FocusSession FocusPreset::session(const std::string& goal,
                               this->categories(categories));
 }
 
-// MARK: Stored form
+// Stored form
 
 namespace {
 using Reader = JsonReader;

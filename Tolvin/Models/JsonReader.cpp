@@ -27,6 +27,8 @@ double JsonReader::number() {
     check(m_reader.peek() == JsonPullReader::Kind::Number);
     JsonPullReader::Number n;
     check(m_reader.readNumber(n));
+    // Out of a double's range (1E500): refused, never read as an infinity.
+    check(std::isfinite(n.value));
     return n.value;
 }
 

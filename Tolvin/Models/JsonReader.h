@@ -14,7 +14,8 @@
 namespace tolvin {
 
 // Strict reading of the stored records straight from the text, without a tree.
-// Each read throws FormError when the value is not of its JSON type.
+// Each read throws FormError when the value is not of its JSON type, and a
+// number when it is beyond a double's range.
 class JsonReader {
 public:
     class FormError : public std::runtime_error {

@@ -25,9 +25,19 @@ void UnreadableStoredValue::keepAsideBeforeWrite(Platform& platform, Defaults& d
     }
     defaults.set(aside, *m_value);
     m_value.reset();
-    if (platform.log) {
-        platform.log->error(m_logCategory, "Kept the unreadable value of \"" + m_key +
-                                               "\" aside under \"" + aside + "\"");
+    // Stored before the key is overwritten, so the log says whether it really was.
+    const bool stored = defaults.synchronize();
+    if (!platform.log) {
+        return;
+    }
+    const std::string what =
+        "the unreadable value of \"" + m_key + "\" aside under \"" + aside + "\"";
+    if (stored) {
+        platform.log->error(m_logCategory, "Kept " + what);
+    } else {
+        platform.log->error(m_logCategory,
+                            "Couldn't save " + what +
+                                "; the stored value stays as it was until a save succeeds");
     }
 }
 

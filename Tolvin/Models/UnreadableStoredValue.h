@@ -9,8 +9,9 @@
 namespace tolvin {
 
 // A stored value that did not read. It is copied to a dated key beside its own
-// ("sessionHistory.unreadable-20261219T033600Z") just before the key is first
-// overwritten, so a save never destroys data this version could not read.
+// ("sessionHistory.unreadable-20261219T033600Z") and stored just before the key
+// is first overwritten, so a save never destroys data this version could not
+// read. When that store fails both stay in memory and go with the next one.
 class UnreadableStoredValue {
 public:
     UnreadableStoredValue(std::string key, std::string logCategory)

@@ -17,8 +17,7 @@ constexpr double kCheckInterval = 2.0;
 constexpr std::string_view kAppSuffix = ".app";
 } // namespace
 
-AppBlockerService::AppBlockerService(Platform& platform)
-    : m_platform(platform), m_self(std::make_shared<AppBlockerService*>(this)) {}
+AppBlockerService::AppBlockerService(Platform& platform) : m_platform(platform) {}
 
 AppBlockerService::~AppBlockerService() {
     stopMonitoring();
@@ -45,12 +44,8 @@ void AppBlockerService::startMonitoring() {
     isMonitoring = true;
     adoptHiddenApps();
     if (m_platform.runLoop) {
-        std::weak_ptr<AppBlockerService*> weak = m_self;
-        monitorTimer = m_platform.runLoop->scheduleRepeating(kCheckInterval, [weak] {
-            if (auto self = weak.lock()) {
-                (*self)->checkFrontmostApplication();
-            }
-        });
+        monitorTimer = m_platform.runLoop->scheduleRepeating(
+            kCheckInterval, m_lifetime.guarded([this] { checkFrontmostApplication(); }));
     }
     if (m_platform.workspace) {
         auto handler = [this](RunningApplicationPtr app) { applicationDidLaunchOrActivate(app); };
@@ -107,10 +102,16 @@ void AppBlockerService::hideApplication(const std::string& name) {
 
 void AppBlockerService::hideApplication(const RunningApplicationPtr& app) {
     if (!app->isHidden()) {
-        app->hide();
+        // Recorded and stored before it is hidden: a kill in between leaves a
+        // record of an application that is not hidden, never a hidden one
+        // that no later process knows to show.
         if (hiddenApps.insert(app).second) {
             storeHiddenApps();
+            if (m_platform.defaults) {
+                m_platform.defaults->synchronize();
+            }
         }
+        app->hide();
     }
     if (app->isActive() && m_platform.application) {
         m_platform.application->activate(true);

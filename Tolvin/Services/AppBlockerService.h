@@ -1,8 +1,6 @@
 #pragma once
 
-// Public surface used by the session manager and the app picker. The private
-// members are the app blocker's own.
-
+#include "Platform/LifetimeGuard.h"
 #include "Platform/Observable.h"
 #include "Platform/Platform.h"
 #include "Platform/RunLoop.h"
@@ -15,6 +13,9 @@
 
 namespace tolvin {
 
+// Hides blocked applications while a session runs: on launch, on activation,
+// and at each two-second check; shows the ones it hid again when unblocking,
+// also those a previous process hid (they are stored).
 class AppBlockerService {
 public:
     explicit AppBlockerService(Platform& platform);
@@ -55,8 +56,8 @@ private:
     AppSet hiddenApps;
     Subscription m_launchObservation;
     Subscription m_activateObservation;
-    // The timer's block holds this weakly.
-    std::shared_ptr<AppBlockerService*> m_self;
+    // Last: the check timer's block does nothing once the blocker is going.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin

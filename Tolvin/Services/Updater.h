@@ -1,8 +1,5 @@
 #pragma once
 
-// Public surface used by the settings reset, the update command and the
-// general pane. The bridge's inner members are its own.
-
 #include "Platform/Observable.h"
 #include "Platform/UpdateFramework.h"
 
@@ -10,6 +7,9 @@
 
 namespace tolvin {
 
+// The application's side of the update framework: the controller that checks
+// (absent without a feed), whether a check can run now, and the automatic-check
+// setting; announces each change of the two flags.
 class Updater : public ObservableObject {
 public:
     // Made on first use from Platform::current().

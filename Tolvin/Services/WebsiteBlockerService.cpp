@@ -2,6 +2,7 @@
 
 #include "BlockAlertPresenting.h"
 #include "BrowserScripts.h"
+#include "DomainNames.h"
 #include "Platform/Log.h"
 #include "Platform/TextServices.h"
 #include "Platform/Workspace.h"
@@ -19,10 +20,16 @@ std::string lowercased(const Platform& platform, const std::string& text) {
     return platform.text ? platform.text->lowercased(text) : text;
 }
 
+// A host name's final dot names the root: "example.com." is "example.com".
+void dropRootDot(std::string& host) {
+    if (host.size() > 1 && host.back() == '.') {
+        host.pop_back();
+    }
+}
+
 } // namespace
 
-WebsiteBlockerService::WebsiteBlockerService(Platform& platform)
-    : m_platform(platform), m_self(std::make_shared<WebsiteBlockerService*>(this)) {}
+WebsiteBlockerService::WebsiteBlockerService(Platform& platform) : m_platform(platform) {}
 
 WebsiteBlockerService::~WebsiteBlockerService() {
     if (monitoringTimer) {
@@ -31,11 +38,11 @@ WebsiteBlockerService::~WebsiteBlockerService() {
 }
 
 void WebsiteBlockerService::blockWebsite(const std::string& site) {
-    std::string domain = normalizeDomain(site);
+    const std::string domain = normalizeDomain(site);
     if (domain.empty()) {
         return;
     }
-    blockedWebsites.insert(std::move(domain));
+    blockedWebsites.insert(asciiDomain(domain));
     updateMonitoring();
 }
 
@@ -50,19 +57,28 @@ std::string WebsiteBlockerService::normalizeDomain(const std::string& text) {
     if (trimmedText.empty()) {
         return "";
     }
-    std::string domain;
-    if (auto host = WebAddress::hostOf(trimmedText)) {
-        domain = std::move(*host);
-    } else if (auto prefixed = WebAddress::hostOf("https://" + trimmedText)) {
-        domain = std::move(*prefixed);
-    } else {
-        domain = trimmedText;
+    auto host = WebAddress::hostOf(trimmedText);
+    if (!host) {
+        host = WebAddress::hostOf("https://" + trimmedText);
     }
-    domain = lowercased(Platform::current(), domain);
+    std::string domain = lowercased(Platform::current(), host.value_or(trimmedText));
     if (domain.starts_with("www.")) {
         domain.erase(0, 4);
     }
+    if (host) {
+        dropRootDot(domain);
+    }
     return domain;
+}
+
+std::string WebsiteBlockerService::asciiDomain(const std::string& domain) {
+    std::string ascii = WebAddress::serializeHost(domain).value_or(domain);
+    dropRootDot(ascii);
+    return ascii;
+}
+
+std::string WebsiteBlockerService::displayDomain(const std::string& domain) {
+    return DomainNames::toUnicode(domain).value_or(domain);
 }
 
 void WebsiteBlockerService::updateMonitoring() {
@@ -70,12 +86,8 @@ void WebsiteBlockerService::updateMonitoring() {
         if (monitoringTimer || !m_platform.runLoop) {
             return;
         }
-        std::weak_ptr<WebsiteBlockerService*> weak = m_self;
-        monitoringTimer = m_platform.runLoop->scheduleRepeating(kCheckInterval, [weak] {
-            if (auto self = weak.lock()) {
-                (*self)->checkAllBrowsers();
-            }
-        });
+        monitoringTimer = m_platform.runLoop->scheduleRepeating(
+            kCheckInterval, m_lifetime.guarded([this] { checkAllBrowsers(); }));
         return;
     }
     if (monitoringTimer) {
@@ -102,7 +114,7 @@ void WebsiteBlockerService::checkAllBrowsers() {
         }
         if (const auto domain = blockTabs(browser)) {
             if (BlockAlertPresenting* presenter = BlockAlertPresenting::shared()) {
-                presenter->presentBlocked(*domain, BlockTarget::Site);
+                presenter->presentBlocked(displayDomain(*domain), BlockTarget::Site);
             }
         }
     }
@@ -137,15 +149,20 @@ std::optional<std::string> WebsiteBlockerService::blockTabs(const Browser& brows
     std::vector<ActiveTab> matched;
     std::vector<const std::string*> domains;
     for (const ActiveTab& tab : *tabs) {
-        const auto host = WebAddress::hostOf(tab.url);
-        if (!host) {
+        auto address = WebAddress::parse(tab.url);
+        if (!address || !address->host) {
             continue;
         }
-        const std::string lowerHost = lowercased(m_platform, *host);
-        if (lowerHost.empty()) {
+        // Other schemes' hosts keep their case.
+        std::string& host = address->serializedHost;
+        for (char& c : host) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        }
+        dropRootDot(host);
+        if (host.empty()) {
             continue;
         }
-        if (const std::string* domain = matchingDomain(lowerHost)) {
+        if (const std::string* domain = matchingDomain(host)) {
             matched.push_back(tab);
             domains.push_back(domain);
         }

@@ -1,11 +1,9 @@
 #pragma once
 
-// Public surface used by the session manager and the category store. The
-// private members are the website blocker's own.
-
 #include "ActiveTab.h"
 #include "Browser.h"
 #include "Platform/AppleScript.h"
+#include "Platform/LifetimeGuard.h"
 #include "Platform/Platform.h"
 #include "Platform/RunLoop.h"
 
@@ -18,6 +16,8 @@
 
 namespace tolvin {
 
+// While websites are blocked, checks the running supported browsers every two
+// seconds and points their front tabs on a blocked site at "about:blank".
 class WebsiteBlockerService {
 public:
     explicit WebsiteBlockerService(Platform& platform);
@@ -30,6 +30,15 @@ public:
 
     // The website-identity rule (uses Platform::current() for lower case).
     static std::string normalizeDomain(const std::string& text);
+    // The form in which a normalised domain meets the hosts browsers report:
+    // ASCII ("bücher.de" gives "xn--bcher-kva.de"), without a final root dot;
+    // the domain itself when it is no host name. Two sites are the same site
+    // when their forms are equal.
+    static std::string asciiDomain(const std::string& domain);
+    // A domain as it is shown to the user: international names in Unicode
+    // ("xn--bcher-kva.de" gives "bücher.de"); the domain itself when it is no
+    // international name.
+    static std::string displayDomain(const std::string& domain);
 
 private:
     using TabSet = std::unordered_set<ActiveTab, ActiveTabHash>;
@@ -45,12 +54,13 @@ private:
     const std::string* matchingDomain(const std::string& lowercasedHost) const;
 
     Platform& m_platform;
+    // The blocked domains in their ASCII form (asciiDomain).
     std::unordered_set<std::string> blockedWebsites;
     TimerHandle monitoringTimer;
     std::map<std::string, std::unique_ptr<AppleScript>> compiledScripts;
     std::map<std::string, TabSet> flaggedTabs;
-    // The timer's block holds this weakly.
-    std::shared_ptr<WebsiteBlockerService*> m_self;
+    // Last: the check timer's block does nothing once the blocker is going.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace tolvin

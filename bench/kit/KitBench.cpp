@@ -45,23 +45,30 @@ void BM_PaintKey(benchmark::State& state) {
 BENCHMARK(BM_PaintKey)->Arg(0)->Arg(1)->ArgName("latched");
 
 void BM_PaintPrimaryKey(benchmark::State& state) {
-    KeyButton key("Start focus session", PrimaryKeyButtonStyle{});
+    // In a parent, which holds the glow beside the key.
+    QWidget parent;
+    parent.resize(368 + 2 * KeyButton::glowMargin, 48 + 2 * KeyButton::glowMargin);
+    KeyButton key("Start focus session", PrimaryKeyButtonStyle{}, &parent);
     key.setFont(Instrument::instrumentFont(14, QFont::Medium, true));
-    key.resize(368, 76);
+    key.setGeometry(KeyButton::glowMargin, KeyButton::glowMargin, 368, 48);
     if (state.range(0) == 1) {
         QEnterEvent hover(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(&key, &hover);
     }
     AnimationClock::shared().settle();
-    paintOnce(state, key);
+    paintOnce(state, parent);
 }
 BENCHMARK(BM_PaintPrimaryKey)->Arg(0)->Arg(1)->ArgName("hovered");
 
 void BM_PaintLamp(benchmark::State& state) {
-    Lamp lamp(8, Instrument::Palette::amber());
+    QWidget parent;
+    const int m = Lamp::glowMargin(8);
+    parent.resize(8 + 2 * m, 8 + 2 * m);
+    Lamp lamp(8, Instrument::Palette::amber(), &parent);
+    lamp.move(m, m);
     lamp.setOn(true);
     AnimationClock::shared().settle();
-    paintOnce(state, lamp);
+    paintOnce(state, parent);
 }
 BENCHMARK(BM_PaintLamp);
 

@@ -303,8 +303,7 @@ TEST_F(BridgeServerTest, AFloodNeitherHoldsUpTheEventLoopNorGrowsMemory) {
     // has seen what it needs (or for 20 s, so that a frozen loop ends too).
     std::string chunk;
     while (chunk.size() < 256 * 1024) {
-        chunk += bridge::encodeFrame("7",
-                                     bridge::ByteOrder::Network);
+        chunk += bridge::encodeFrame("7", bridge::ByteOrder::Network);
     }
     std::atomic<bool> stop = false;
     std::atomic<bool> flooding = true;

@@ -88,6 +88,29 @@ TEST_F(CategoryStoreTest, AddWebsite) {
     EXPECT_EQ(store().category(id)->websites.size(), 3u);
 }
 
+TEST_F(CategoryStoreTest, AddWebsiteTakesTheHostOfAPastedAddress) {
+    const std::string id = store().addCategory().id;
+    const std::pair<const char*, bool> cases[] = {
+        {"https://www.ebay.com/sch/i.html?_nkw=x&filter[brand]=y", true},
+        {"https://www.amazon.com/100%", true},
+        {"https://www.b\xC3\xBC"
+         "cher.de/kinder",
+         true},
+        {"https://xn--bcher-kva.de/", false}, // the same site
+        {"//news.example.org/", true},
+        {"https://shop.example.net./", true},
+        {"shop.example.net", false},
+    };
+    for (const auto& [input, added] : cases) {
+        EXPECT_EQ(store().addWebsite(input, id), added) << input;
+    }
+    EXPECT_EQ(store().category(id)->websites,
+              (std::vector<std::string>{"ebay.com", "amazon.com",
+                                        "b\xC3\xBC"
+                                        "cher.de",
+                                        "news.example.org", "shop.example.net"}));
+}
+
 TEST_F(CategoryStoreTest, SetAppsSortsLikeTheFileBrowser) {
     store().setApps({"App 10", "App 2", "zeta", "Beta", "alpha"}, "News");
     EXPECT_EQ(store().category("News")->apps,

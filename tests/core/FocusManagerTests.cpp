@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "Tolvin/Models/AppSettings.h"
 #include "Tolvin/Models/FocusManager.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <deque>
 #include <filesystem>
@@ -199,6 +199,34 @@ TEST_F(FocusManagerTest, ARestoredOldPauseIsCreditedAt120Seconds) {
     tp.runLoop.advance(1);
     EXPECT_FALSE(m.currentSession()->isPaused);
     EXPECT_DOUBLE_EQ(m.currentSession()->totalPausedTime, 120);
+}
+
+TEST_F(FocusManagerTest, AClockSetBackPastThePausesStartHoldsTheBlocksOffNoLongerThanAPause) {
+    auto slack = workspace.launch("Slack");
+    auto& m = make();
+    m.startSession(plan(1500, {"Slack"}));
+    tp.runLoop.advance(30);
+    m.pauseSession();
+    tp.runLoop.advance(10);
+    EXPECT_FALSE(slack->hidden);
+
+    // An hour back: the pause counts from the first tick that sees it.
+    tp.clock.set(tp.clock.now() - 3600);
+    tp.runLoop.advance(1);
+    const double restarted = tp.clock.now();
+    ASSERT_TRUE(m.currentSession()->isPaused);
+    EXPECT_DOUBLE_EQ(*m.currentSession()->pausedAt, restarted);
+    EXPECT_DOUBLE_EQ(*storedSession()->pausedAt, restarted);
+    EXPECT_EQ(m.currentSession()->pauseRemainingSeconds(tp.clock.now()), 120);
+
+    tp.runLoop.advance(119);
+    EXPECT_TRUE(m.currentSession()->isPaused);
+    EXPECT_FALSE(slack->hidden);
+    tp.runLoop.advance(1);
+    EXPECT_FALSE(m.currentSession()->isPaused);
+    EXPECT_TRUE(slack->hidden);
+    EXPECT_DOUBLE_EQ(m.currentSession()->totalPausedTime, 120);
+    EXPECT_EQ(m.currentSession()->pauseCount, 1);
 }
 
 TEST_F(FocusManagerTest, ExtendingAPausedSessionKeepsItPaused) {

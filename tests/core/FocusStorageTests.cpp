@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "Tolvin/Models/AppSettings.h"
 #include "Tolvin/Models/FocusManager.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +177,61 @@ TEST_F(FocusStorageTest, ASessionThatRanOutWhileQuitCompletesAtTheFirstTick) {
     EXPECT_FALSE(m.currentSession());
     ASSERT_EQ(m.sessionHistory().size(), 1u);
     EXPECT_EQ(m.sessionHistory()[0].outcome, SessionOutcome::completed);
+}
+
+TEST_F(FocusStorageTest, StoppingOrCompletingASessionIsOneStoreOfTheStateAfterIt) {
+    // Stores at the end of each run-loop turn, as the product's file does.
+    MemoryDefaults turns(&tp.runLoop);
+    tp.platform.defaults = &turns;
+    auto slack = workspace.launch("Slack");
+    auto& m = make();
+    for (const bool byTheTick : {false, true}) {
+        m.startSession(FocusSession::make("Write", 60, {"Slack"}));
+        tp.runLoop.advance(10);
+        ASSERT_TRUE(slack->hidden);
+        const Uuid id = m.currentSession()->id;
+        const int stores = turns.storeCount;
+        if (byTheTick) {
+            tp.runLoop.advance(50); // the last tick completes it, and its turn ends
+        } else {
+            m.stopSession();
+            // Until the turn ends the store holds the state before the stop.
+            ASSERT_TRUE(turns.lastStored.count("currentSession"));
+            EXPECT_EQ(decodeSession(std::get<Data>(turns.lastStored.at("currentSession")))->id, id);
+            tp.runLoop.runPending();
+        }
+        EXPECT_EQ(turns.storeCount, stores + 1) << byTheTick;
+        EXPECT_FALSE(slack->hidden);
+        EXPECT_FALSE(turns.lastStored.count("currentSession")) << byTheTick;
+        const auto history = decodeSessions(std::get<Data>(turns.lastStored.at("sessionHistory")));
+        ASSERT_TRUE(history);
+        EXPECT_EQ(std::count_if(history->begin(), history->end(),
+                                [&](const FocusSession& s) { return s.id == id; }),
+                  1);
+    }
+    manager.reset();
+}
+
+TEST_F(FocusStorageTest, KeepingAnUnreadableValueAsideLogsWhetherItWasStored) {
+    tp.clock.set(819344160.0);
+    const Data unreadable = bytes("[{\"id\": 1}]");
+    tp.defaults.set("sessionHistory", unreadable);
+    auto& m = make();
+    tp.defaults.failStores = true;
+    m.startSession(FocusSession::make("", 60));
+    m.stopSession();
+    const std::string aside = "sessionHistory.unreadable-20261219T033600Z";
+    ASSERT_EQ(tp.log.errors.size(), 1u);
+    EXPECT_EQ(tp.log.errors[0].message,
+              "Couldn't save the unreadable value of \"sessionHistory\" aside under \"" + aside +
+                  "\"; the stored value stays as it was until a save succeeds");
+    EXPECT_EQ(tp.defaults.lastStored.at("sessionHistory"), DefaultsValue(unreadable));
+
+    // The copy waited in memory and goes with the next store that succeeds.
+    tp.defaults.failStores = false;
+    m.clearHistory();
+    EXPECT_EQ(tp.defaults.lastStored.at(aside), DefaultsValue(unreadable));
+    EXPECT_EQ(tp.log.errors.size(), 1u);
 }
 
 TEST_F(FocusStorageTest, AnUnreadableListLoadsEmptySilentlyAndIsKeptAsideBeforeItsNextSave) {

@@ -1,17 +1,16 @@
 #include "Tolvin/Extensions/TimeIntervalFormatting.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace tolvin;
 
 TEST(FormattedCompact, Table) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0m"},        {59.9, "0m"},     {60, "1m"},         {1500, "25m"},
-        {3599, "59m"},    {3600, "1h"},     {3659, "1h"},       {3660, "1h 1m"},
-        {5400, "1h 30m"}, {7200, "2h"},     {86400, "24h"},
+        {0, "0m"},        {59.9, "0m"}, {60, "1m"},     {1500, "25m"},
+        {3599, "59m"},    {3600, "1h"}, {3659, "1h"},   {3660, "1h 1m"},
+        {5400, "1h 30m"}, {7200, "2h"}, {86400, "24h"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(formattedCompact(input), expected) << input;

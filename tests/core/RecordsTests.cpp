@@ -224,6 +224,34 @@ TEST(SessionJson, RequiredAndOptionalKeys) {
     EXPECT_FALSE(decode(j));
 }
 
+TEST(SessionJson, NumbersBeyondADoublesRangeFailTheRecord) {
+    // Such a number would read as an infinity: a session that never ends.
+    const char* keys[] = {"duration",        "startTime",   "endTime",   "pausedAt",
+                          "totalPausedTime", "focusedTime", "pauseCount"};
+    for (const char* key : keys) {
+        for (const char* number : {"1E500", "-1e400"}) {
+            std::string text = fullSessionJson().dump();
+            const std::string member = "\"" + std::string(key) + "\":";
+            const auto at = text.find(member);
+            ASSERT_NE(at, std::string::npos) << key;
+            const auto end = text.find_first_of(",}", at);
+            text.replace(at + member.size(), end - at - member.size(), number);
+            EXPECT_FALSE(decodeSession(bytes(text))) << text;
+            EXPECT_FALSE(decodeSessions(bytes("[" + text + "]"))) << text;
+        }
+    }
+    const std::string preset = R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","name":"P",)"
+                               R"("duration":1E500,"customApps":[],"customWebsites":[],)"
+                               R"("blockCategories":[]})";
+    EXPECT_FALSE(decodePresets(bytes("[" + preset + "]")));
+    // Tiny numbers are only imprecise: they read as the nearest double.
+    json j = fullSessionJson();
+    std::string text = j.dump();
+    text.replace(text.find("\"totalPausedTime\":12.25"), 22, "\"totalPausedTime\":1e-400");
+    ASSERT_TRUE(decodeSession(bytes(text))) << text;
+    EXPECT_EQ(decodeSession(bytes(text))->totalPausedTime, 0.0);
+}
+
 TEST(SessionJson, RoundTripKeepsValuesAndLeavesAbsentOptionalsOut) {
     const auto s = decode(fullSessionJson());
     ASSERT_TRUE(s);

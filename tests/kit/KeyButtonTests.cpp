@@ -1,6 +1,7 @@
 #include "KitFixture.h"
 #include "Tolvin/Views/Theme/Environment.h"
 #include "Tolvin/Views/Theme/Feedback.h"
+#include "Tolvin/Views/Theme/GlowLayer.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
 
@@ -9,6 +10,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -176,18 +178,68 @@ TEST_F(KeyButtonTest, LatchedKeyShowsItsSunkenBands) {
 }
 
 TEST_F(KeyButtonTest, PrimaryGlowsAroundItsCapOnlyWhilePressed) {
-    KeyButton key("Go", PrimaryKeyButtonStyle{});
-    key.resize(160, 72);
-    const QPointF besideCap(key.capRect().center().x(), key.capRect().top() - 4);
-    const QColor resting = at(render(key), besideCap);
+    // The glow paints beside the key, in its parent.
+    QWidget parent;
+    parent.resize(220, 104);
+    KeyButton key("Go", PrimaryKeyButtonStyle{}, &parent);
+    key.setGeometry(30, 30, 160, 44);
+    const QPointF besideCap(key.geometry().center().x() + 0.5, key.y() - 4);
+    const QColor resting = at(render(parent), besideCap);
     EXPECT_EQ(resting, Instrument::Palette::panel()) << "no glow at rest";
-    EXPECT_GT(at(render(key), key.capRect().center()).red(), 200) << "amber face";
+    EXPECT_GT(at(render(parent), QRectF(key.geometry()).center()).red(), 200) << "amber face";
     press(key);
     settle(0.5);
-    const QColor glowing = at(render(key), besideCap);
+    const QColor glowing = at(render(parent), besideCap);
     EXPECT_GT(glowing.red(), resting.red() + 20);
     EXPECT_GT(glowing.red(), glowing.blue() + 15) << "amber";
     release(key);
+}
+
+TEST_F(KeyButtonTest, APrimaryKeyIsLaidOutAtItsCapsSizeAndItsGlowFollowsIt) {
+    QWidget panel;
+    panel.setFixedWidth(360);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(18);
+    auto* above = new QWidget;
+    above->setFixedHeight(30);
+    layout->addWidget(above);
+    auto* key = new KeyButton("Back to work!", PrimaryKeyButtonStyle{});
+    key->setFont(Instrument::instrumentFont(12, QFont::Medium, true));
+    key->setContentsMargins(0, 10, 0, 10);
+    key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(key);
+    panel.show();
+    const int label = QFontMetrics(key->font()).height();
+    EXPECT_EQ(key->sizeHint().height(), label + 20) << "label and padding, nothing more";
+    EXPECT_EQ(key->geometry(), QRect(20, 68, 320, label + 20));
+    EXPECT_EQ(panel.height(), 20 + 30 + 18 + label + 20 + 20);
+    EXPECT_EQ(key->capRect(), QRectF(0, 0, 320, label + 20));
+
+    GlowLayer* glow = key->glowLayer();
+    ASSERT_NE(glow, nullptr);
+    const int m = KeyButton::glowMargin;
+    EXPECT_EQ(glow->parentWidget(), &panel);
+    EXPECT_EQ(glow->geometry(), key->geometry().adjusted(-m, -m, m, m));
+    EXPECT_TRUE(glow->isVisible());
+    EXPECT_TRUE(glow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const auto children = panel.children();
+    EXPECT_EQ(children.indexOf(glow) + 1, children.indexOf(key)) << "stacked just under the key";
+
+    key->move(40, 80);
+    EXPECT_EQ(glow->geometry(), key->geometry().adjusted(-m, -m, m, m));
+    key->raise();
+    EXPECT_EQ(panel.children().indexOf(glow) + 1, panel.children().indexOf(key));
+    key->hide();
+    EXPECT_FALSE(glow->isVisible());
+    key->show();
+    EXPECT_TRUE(glow->isVisible());
+    QWidget other;
+    key->setParent(&other);
+    EXPECT_EQ(glow->parentWidget(), &other);
+    key->setKeyStyle(keyStyle());
+    EXPECT_EQ(key->glowLayer(), nullptr) << "ordinary keys have no glow";
+    EXPECT_EQ(other.findChildren<GlowLayer*>().size(), 0);
 }
 
 TEST_F(KeyButtonTest, AccessibleAsAButtonNamedByItsLabel) {

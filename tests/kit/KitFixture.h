@@ -4,8 +4,8 @@
 #include "Platform/Testing/FakeAudioEngine.h"
 #include "Platform/Testing/FakeAudioFileReader.h"
 #include "Platform/Testing/TestPlatform.h"
+#include "Tolvin/Services/InterfaceSound.h"
 #include "Tolvin/Views/Theme/AnimationClock.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
 
 #include <QImage>
 #include <QWidget>

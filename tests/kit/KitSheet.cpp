@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     std::vector<KeyButton*> primaries;
     for (int i = 0; i < 5; ++i) {
         primaries.push_back(key(&sheet, "Start focus session", PrimaryKeyButtonStyle{},
-                                QRect(10 + i * 196, 122, 196, 72)));
+                                QRect(24 + i * 192, 136, 168, 44)));
     }
     hover(primaries[1]);
     press(primaries[2]);
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     std::vector<Lamp*> lamps;
     for (int i = 0; i < 7; ++i) {
         auto* lamp = new Lamp(lampSpecs[i].size, lampSpecs[i].color, &sheet);
-        lamp->move(24 + i * 56, 320);
+        lamp->move(36 + i * 56 - int(lampSpecs[i].size / 2), 334 - int(lampSpecs[i].size / 2));
         lamp->setOn(lampSpecs[i].on);
         lamps.push_back(lamp);
     }

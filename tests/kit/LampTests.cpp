@@ -1,7 +1,11 @@
 #include "KitFixture.h"
 #include "Tolvin/Views/Shared/Lamp.h"
 #include "Tolvin/Views/Theme/Environment.h"
+#include "Tolvin/Views/Theme/GlowLayer.h"
 #include "Tolvin/Views/Theme/Instrument.h"
+
+#include <QHBoxLayout>
+#include <cmath>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -94,11 +98,15 @@ TEST_F(LampTest, PopsWhenSwitchedEvenWithReducedMotion) {
 }
 
 TEST_F(LampTest, OnShowsColourAndGlowOffShowsGreyOnly) {
-    Lamp lamp(8, P::stop());
+    // The lamp draws beside itself, in its parent.
+    QWidget parent;
+    parent.resize(48, 48);
+    Lamp lamp(8, P::stop(), &parent);
+    lamp.move(20, 20);
     lamp.setOn(true);
     settle(1);
-    const qreal c = QRectF(lamp.rect()).center().x();
-    const QImage lit = render(lamp);
+    const qreal c = QRectF(lamp.geometry()).center().x();
+    const QImage lit = render(parent);
     const QColor dot = at(lit, {c, c});
     EXPECT_NEAR(dot.red(), P::stop().red(), 3);
     EXPECT_NEAR(dot.green(), P::stop().green(), 3);
@@ -107,9 +115,29 @@ TEST_F(LampTest, OnShowsColourAndGlowOffShowsGreyOnly) {
 
     lamp.setOn(false);
     settle(1);
-    const QImage off = render(lamp);
+    const QImage off = render(parent);
     const QColor grey = at(off, {c, c});
     EXPECT_NEAR(grey.red(), P::lampOff().red(), 2);
     EXPECT_NEAR(grey.blue(), P::lampOff().blue(), 2);
     EXPECT_EQ(at(off, {c + 5.5, c}), P::panel()) << "no glow whatever the colour";
+}
+
+TEST_F(LampTest, LaidOutAtItsDiameterWhileThePopAndGlowPaintBesideIt) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* lamp = new Lamp(8, P::amber());
+    layout->addWidget(lamp);
+    auto* label = new QWidget;
+    label->setFixedSize(40, 16);
+    layout->addWidget(label);
+    row.show();
+    EXPECT_EQ(lamp->sizeHint(), QSize(8, 8));
+    EXPECT_EQ(lamp->width(), 8);
+    EXPECT_EQ(label->x(), 8 + 6) << "the label sits right after the dot";
+    const int m = Lamp::glowMargin(8);
+    ASSERT_NE(lamp->glowLayer(), nullptr);
+    EXPECT_EQ(lamp->glowLayer()->geometry(), lamp->geometry().adjusted(-m, -m, m, m));
+    EXPECT_GE(m, int(std::ceil((1.7 - 1) * 8 / 2 + 4))) << "room for the pop and the blur";
 }

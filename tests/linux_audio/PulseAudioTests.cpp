@@ -4,7 +4,7 @@
 #include "Platform/Linux/Audio/QtAudioEngine.h"
 #include "Platform/Linux/Audio/WavFileReader.h"
 #include "Platform/Testing/TestPlatform.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -222,3 +222,9 @@ TEST_F(PulseAudioTest, WithoutASoundServerPlayReturnsQuietly) {
 }
 
 } // namespace
+
+// Ends as the application does, so the exit tested is the application's.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QtAudioEngine::endProcess(RUN_ALL_TESTS());
+}

@@ -158,4 +158,27 @@ void DisplayProbe::iconify(std::uint32_t window) {
     xcb_flush(d->c);
 }
 
+void DisplayProbe::restore(std::uint32_t window) {
+    xcb_map_window(d->c, window);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = d->atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    xcb_send_event(d->c, 0, d->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(d->c);
+}
+
+bool DisplayProbe::hasProperty(std::uint32_t window, const char* name) {
+    auto* r = xcb_get_property_reply(
+        d->c, xcb_get_property(d->c, 0, window, d->atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+        nullptr);
+    const bool present = r && r->type != XCB_NONE;
+    std::free(r);
+    return present;
+}
+
 } // namespace tolvin::testing

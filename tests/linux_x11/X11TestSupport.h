@@ -67,6 +67,9 @@ public:
     std::vector<std::uint32_t> stacking();
     std::vector<std::uint32_t> clientList();
     void iconify(std::uint32_t window);
+    // Maps and activates a window, as a user restoring it from a panel would.
+    void restore(std::uint32_t window);
+    bool hasProperty(std::uint32_t window, const char* name);
 
 private:
     struct Private;

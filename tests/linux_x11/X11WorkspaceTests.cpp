@@ -28,7 +28,7 @@ protected:
     }
 
     void makeWorkspace(X11ClientModel::StartTimeReader startTime = {}) {
-        workspace = std::make_unique<X11Workspace>(nullptr, std::move(startTime));
+        workspace = std::make_unique<X11Workspace>(&platform.log, std::move(startTime));
         ASSERT_TRUE(workspace->isConnected());
         launchSub = workspace->observeDidLaunchApplication(
             [this](RunningApplicationPtr app) { launched.push_back(app); });
@@ -165,6 +165,47 @@ TEST_F(X11WorkspaceTest, UnhideRestoresExactlyTheWindowsItHidAndGivesTheFocusBac
     EXPECT_FALSE(waitUntil([&] { return !probe.isIconic(w[1]); }, 300));
 }
 
+TEST_F(X11WorkspaceTest, ALaterWorkspaceRestoresTheWindowsAnEarlierOneHid) {
+    // Window 0 the user iconified; 1 and 2 a workspace hid that then went away
+    // (a killed Tolvin); 2 the user shows again before the next one starts.
+    TestClient alpha({"--class", "alpha,AlphaClass", "--windows", "3", "--iconic-first"});
+    ASSERT_TRUE(alpha.started());
+    const auto& w = alpha.windows();
+    DisplayProbe probe;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = probe.clientList();
+        return probe.isIconic(w[0]) && std::all_of(w.begin(), w.end(), [&](auto id) {
+                   return std::find(s.begin(), s.end(), id) != s.end();
+               });
+    }));
+    const char* mark = X11ClientModel::kIconifiedMark;
+    {
+        X11Workspace earlier(&platform.log);
+        const auto app = findPid(earlier.runningApplications(), alpha.pid());
+        ASSERT_TRUE(app);
+        EXPECT_TRUE(app->hide());
+        ASSERT_TRUE(waitUntil([&] { return probe.isIconic(w[1]) && probe.isIconic(w[2]); }));
+    }
+    EXPECT_FALSE(probe.hasProperty(w[0], mark));
+    EXPECT_TRUE(probe.hasProperty(w[1], mark));
+    probe.restore(w[2]);
+    ASSERT_TRUE(waitUntil([&] { return !probe.isIconic(w[2]); }));
+
+    makeWorkspace();
+    const auto app = running(alpha.pid());
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(probe.hasProperty(w[2], mark)) << "shown again, the window is the user's";
+    probe.iconify(w[2]);
+    ASSERT_TRUE(waitUntil([&] { return probe.isIconic(w[2]); }));
+
+    EXPECT_TRUE(app->unhide());
+    EXPECT_TRUE(waitUntil([&] { return !probe.isIconic(w[1]); }));
+    EXPECT_FALSE(probe.hasProperty(w[1], mark));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(waitUntil([&] { return !probe.isIconic(w[0]) || !probe.isIconic(w[2]); }, 300))
+        << "the windows the user iconified stay iconified";
+}
+
 TEST_F(X11WorkspaceTest, ATerminatedClientIsReportedAndLeavesTheList) {
     makeWorkspace();
     TestClient killed({"--class", "alpha,AlphaClass"});
@@ -270,13 +311,20 @@ TEST_F(X11WorkspaceTest, PanelAndDesktopWindowsAreNotPartOfTheApplication) {
     EXPECT_FALSE(waitUntil([&] { return running(desktop.pid()) != nullptr; }, 300));
 }
 
-TEST_F(X11WorkspaceTest, AWaylandSessionIsLoggedOnce) {
+TEST_F(X11WorkspaceTest, AWaylandSessionIsLoggedOnceEvenBeforeThePlatformIsInstalled) {
+    // As in main: the workspace is made before the platform is installed.
+    Platform::install(nullptr);
+    testing::RecordingLog log;
     ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    X11Workspace first;
-    X11Workspace second;
+    ::setenv("XDG_SESSION_TYPE", "wayland", 1);
+    X11Workspace first(&log);
+    X11Workspace second(&log);
     ::unsetenv("WAYLAND_DISPLAY");
-    ASSERT_EQ(platform.log.errors.size(), 1u);
-    EXPECT_EQ(platform.log.errors[0].category, "AppBlocker");
+    ::unsetenv("XDG_SESSION_TYPE");
+    Platform::install(&platform.platform);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].category, "AppBlocker");
+    EXPECT_NE(log.errors[0].message.find("Wayland-native"), std::string::npos);
     EXPECT_TRUE(first.isConnected()); // XWayland clients can still be hidden
 }
 

@@ -23,7 +23,7 @@ protected:
 
     testing::TestPlatform platform;
     XdgTree xdg;
-    XdgApplicationFolders folders{xdg.usr()};
+    XdgApplicationFolders folders{xdg.usr(), &platform.log};
 };
 
 using Names = std::vector<std::string>;

@@ -39,6 +39,7 @@ TEST(EventDescriptor, ValueConversions) {
 TEST(ScriptErrorDictionary, DescribedWithQuotedTexts) {
     tolvin::ScriptErrorDictionary d{{tolvin::kScriptErrorMessage, std::string("say \"hi\"")},
                                     {tolvin::kScriptErrorNumber, std::int64_t{-1728}}};
-    EXPECT_EQ(tolvin::describe(d),
-              "{NSAppleScriptErrorMessage = \"say \\\"hi\\\"\"; NSAppleScriptErrorNumber = -1728;}");
+    EXPECT_EQ(
+        tolvin::describe(d),
+        "{NSAppleScriptErrorMessage = \"say \\\"hi\\\"\"; NSAppleScriptErrorNumber = -1728;}");
 }

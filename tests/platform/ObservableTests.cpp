@@ -1,7 +1,6 @@
 #include "Platform/Observable.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using tolvin::Signal;

@@ -2,7 +2,6 @@
 #include "Platform/Testing/VirtualRunLoop.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,7 +11,8 @@ TEST(VirtualRunLoop, FiresDueWorkInTimeOrder) {
     SettableClock clock(0);
     VirtualRunLoop loop(clock);
     std::vector<std::string> fired;
-    auto repeating = loop.scheduleRepeating(1.0, [&] { fired.push_back("tick@" + std::to_string(int(clock.now()))); });
+    auto repeating = loop.scheduleRepeating(
+        1.0, [&] { fired.push_back("tick@" + std::to_string(int(clock.now()))); });
     auto once = loop.after(1.5, [&] { fired.push_back("once"); });
     loop.advance(2.0);
     EXPECT_EQ(fired, (std::vector<std::string>{"tick@1", "once", "tick@2"}));
@@ -53,7 +53,18 @@ TEST(VirtualRunLoop, TimerScheduledInsideABlockStartsFromThatMoment) {
     VirtualRunLoop loop(clock);
     std::vector<double> fired;
     tolvin::TimerHandle inner;
-    auto outer = loop.after(1.0, [&] { inner = loop.scheduleRepeating(2.0, [&] { fired.push_back(clock.now()); }); });
+    auto outer = loop.after(
+        1.0, [&] { inner = loop.scheduleRepeating(2.0, [&] { fired.push_back(clock.now()); }); });
     loop.advance(6.0);
     EXPECT_EQ(fired, (std::vector<double>{3.0, 5.0}));
+}
+
+TEST(VirtualRunLoop, SettingTheWallClockMovesNoTimer) {
+    SettableClock clock(10000);
+    VirtualRunLoop loop(clock);
+    std::vector<double> fired;
+    auto tick = loop.scheduleRepeating(1.0, [&] { fired.push_back(clock.now()); });
+    clock.set(6400); // an hour back
+    loop.advance(2.0);
+    EXPECT_EQ(fired, (std::vector<double>{6401, 6402}));
 }

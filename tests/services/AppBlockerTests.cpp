@@ -217,6 +217,22 @@ TEST_F(AppBlockerTest, HiddenIdentitiesAreKeptInTheBlockersOwnKey) {
     EXPECT_EQ(json[0]["startTime"], slack->identity().startTime);
 }
 
+TEST_F(AppBlockerTest, AHiddenAppIsStoredBeforeItIsHidden) {
+    // Writes coalesced to the end of the turn, as in the application.
+    MemoryDefaults defaults(&tp.runLoop);
+    tp.platform.defaults = &defaults;
+    auto slack = workspace.launch("Slack");
+    bool storedFirst = false;
+    slack->onHide = [&] {
+        storedFirst = defaults.lastStored.contains(AppBlockerService::kHiddenAppsKey);
+    };
+    AppBlockerService blocker(tp.platform);
+    blocker.blockApp("Slack");
+    EXPECT_TRUE(slack->hidden);
+    EXPECT_TRUE(storedFirst) << "a kill right after hiding must find the record";
+    tp.platform.defaults = &tp.defaults;
+}
+
 TEST_F(AppBlockerTest, UnreadableHiddenAppsKeyIsIgnored) {
     tp.defaults.set(AppBlockerService::kHiddenAppsKey, std::string("{not json"));
     auto slack = workspace.launch("Slack");

@@ -4,9 +4,9 @@
 #include "Platform/Testing/FakeWorkspace.h"
 #include "Platform/Testing/Journal.h"
 #include "Platform/Testing/RecordingApplication.h"
-#include "Platform/Testing/RecordingBlockAlerts.h"
 #include "Platform/Testing/ScriptedBrowsers.h"
 #include "Platform/Testing/TestPlatform.h"
+#include "tests/services/RecordingBlockAlerts.h"
 
 #include <gtest/gtest.h>
 

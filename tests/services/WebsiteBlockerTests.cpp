@@ -57,6 +57,58 @@ TEST_F(WebsiteBlockerTest, HostsUnderABlockedDomain) {
     EXPECT_EQ(browsers.browser(kChrome).redirects, 1);
 }
 
+TEST_F(WebsiteBlockerTest, EverydayAddressesOfBlockedSites) {
+    struct Case {
+        const char* url;
+        bool redirected;
+    };
+    const Case cases[] = {
+        {"https://www.ebay.com/sch/i.html?_nkw=x&filter[brand]=y", true},
+        {"https://www.amazon.com/100%", true},
+        {"https://www.amazon.com/s?k=a|b&rh=n:{1}^2", true},
+        {"https://xn--bcher-kva.de/kinder", true}, // stored as "bücher.de"
+        {"https://shop.xn--bcher-kva.de/", true},
+        {"https://xn--mnchen-3ya.de/", true}, // stored in its ASCII form
+        {"https://example.com./", true},      // the root dot browsers keep
+        {"https://www.example.com.:443/a", true},
+        {"https://xn--bcher-kva.com/", false},
+        {"https://buecher.de/", false},
+        {"https://ebay.com.example.org/", false},
+    };
+    workspace.launch("Google Chrome", kChrome);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        browsers.addWindow(kChrome, static_cast<std::int32_t>(100 + i), 7, cases[i].url);
+    }
+    WebsiteBlockerService blocker(tp.platform);
+    for (const char* site : {"ebay.com", "https://www.amazon.com/100%",
+                             "b\xC3\xBC"
+                             "cher.de",
+                             "xn--mnchen-3ya.de", "example.com"}) {
+        blocker.blockWebsite(site);
+    }
+    check();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].url);
+        EXPECT_EQ(urlOf(kChrome, i) != cases[i].url, cases[i].redirected);
+    }
+}
+
+TEST_F(WebsiteBlockerTest, InternationalSitesAreNamedInUnicode) {
+    workspace.launch("Google Chrome", kChrome);
+    auto& window = browsers.addWindow(kChrome, 1, 1, "https://www.xn--mnchen-3ya.de/");
+    WebsiteBlockerService blocker(tp.platform);
+    blocker.blockWebsite("xn--mnchen-3ya.de");
+    blocker.blockWebsite("b\xC3\xBC"
+                         "cher.de");
+    check();
+    window.url = "https://xn--bcher-kva.de/";
+    check();
+    EXPECT_EQ(alerts.shown, (std::vector<Alert>{{"m\xC3\xBCnchen.de", BlockTarget::Site},
+                                                {"b\xC3\xBC"
+                                                 "cher.de",
+                                                 BlockTarget::Site}}));
+}
+
 TEST_F(WebsiteBlockerTest, FirstCheckTwoSecondsAfterTheFirstBlock) {
     workspace.launch("Safari", kSafari);
     browsers.addWindow(kSafari, 1, 1, "https://example.com/");

@@ -158,6 +158,7 @@ TEST_F(AppDelegateTest, TurningTheCountdownOffCollapsesAtOnceAndKeepsCounting) {
     start(25 * 60);
     tp.runLoop.advance(1.5);
     tp.defaults.set("showsMenuBarCountdown", false);
+    nextTurn();
     tp.runLoop.advance(0.47); // the last 1/60 step after 0.45 s, well before the next tick
     EXPECT_EQ(item->length(), 24);
     EXPECT_TRUE(item->isLabelHidden());
@@ -266,6 +267,23 @@ TEST_F(AppDelegateTest, AMovedStatusWindowReanchorsOnlyAnOpenPopover) {
     item->moveWindow({1650, 0});
     EXPECT_EQ(popover->positioningRectWrites, 1);
     EXPECT_EQ(popover->positioningRect, item->markBounds());
+}
+
+TEST_F(AppDelegateTest, OnceTheDelegateIsGoneWhatItHandedOutDoesNothing) {
+    launch();
+    start(25 * 60);
+    tp.runLoop.advance(1.5);
+    const double length = item->length();
+    const std::string label = item->accessibilityLabel();
+    delegate.reset();
+    item->click(); // the item keeps the action it was given
+    item->moveWindow({1650, 0});
+    tp.defaults.set("showsMenuBarCountdown", false);
+    nextTurn();
+    tp.runLoop.advance(2);
+    EXPECT_EQ(application.activateCount, 0);
+    EXPECT_EQ(item->length(), length);
+    EXPECT_EQ(item->accessibilityLabel(), label);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
+#include "Platform/Testing/RecordingFloatingPanels.h"
 #include "ShellFixture.h"
-#include "Tolvin/Services/BlockAlertPanel.h"
-#include "Tolvin/Services/BlockAlertPresenter.h"
-#include "Tolvin/Services/BlockAlertView.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertPanel.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertPresenter.h"
+#include "Tolvin/Services/BlockAlert/BlockAlertView.h"
+#include "Tolvin/Views/Theme/CastleMark.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
+#include "Tolvin/Views/Theme/LineSpacedLabel.h"
+#include "Tolvin/Views/Theme/Shapes.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <cmath>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -16,11 +21,13 @@ namespace {
 
 class BlockAlertTest : public ShellTest {
 protected:
+    BlockAlertTest() { tp.platform.floatingPanels = &floating; }
     ~BlockAlertTest() override { presenter.dismiss(); }
 
     BlockAlertView* view() const { return presenter.panel()->findChild<BlockAlertView*>(); }
 
     BlockAlertPresenter& presenter = BlockAlertPresenter::shared();
+    RecordingFloatingPanels floating;
 };
 
 TEST_F(BlockAlertTest, OneAlertAtATimeAndANewOneAfterDismissing) {
@@ -130,6 +137,71 @@ TEST_F(BlockAlertTest, TheApplicationComesToTheFrontAndTheAlertTakesTheKeyboard)
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & Qt::WindowDoesNotAcceptFocus);
     EXPECT_FALSE(presenter.panel()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(floating.floated, std::vector<std::uint64_t>{presenter.panel()->winId()})
+        << "on every desktop, above normal windows";
+}
+
+TEST_F(BlockAlertTest, LaidOutByItsNumbers) {
+    // Short and wrapping titles: the stack and its paddings stay the same.
+    for (const std::string& name :
+         {std::string("Slack"), std::string(12, 'W') + " Extraordinarily Long Name"}) {
+        SCOPED_TRACE(name);
+        presenter.presentBlocked(name, BlockTarget::App);
+        BlockAlertPanel* panel = presenter.panel();
+        ASSERT_NE(panel, nullptr);
+        BlockAlertView* alert = view();
+        const QRect mark = alert->findChild<CastleMark*>()->geometry();
+        const QRect title = alert->titleLabel()->geometry();
+        const QRect message = alert->messageLabel()->geometry();
+        const QRect key = alert->button()->geometry();
+        const int content = 360 - 2 * 20;
+
+        EXPECT_EQ(alert->geometry(), QRect(QPoint(0, 0), panel->size()));
+        EXPECT_EQ(mark, QRect(20, 20, 32, 32)) << "the mark, 20 points in from the top and side";
+        EXPECT_EQ(title.topLeft(), QPoint(20, mark.bottom() + 1 + 10));
+        EXPECT_EQ(title.width(), content);
+        EXPECT_EQ(title.height(), alert->titleLabel()->heightForWidth(content));
+        EXPECT_EQ(message.topLeft(), QPoint(20, title.bottom() + 1 + 10));
+        EXPECT_EQ(message.width(), content);
+        const auto* text = dynamic_cast<LineSpacedLabel*>(alert->messageLabel());
+        ASSERT_NE(text, nullptr);
+        const auto lines = text->lines(content).size();
+        EXPECT_EQ(
+            message.height(),
+            int(std::ceil(lines * QFontMetricsF(text->font()).lineSpacing() + (lines - 1) * 2)))
+            << "2 points between the message's lines";
+        EXPECT_EQ(key.topLeft(), QPoint(20, message.bottom() + 1 + 18));
+        EXPECT_EQ(key.width(), content) << "the key fills the content width";
+        EXPECT_EQ(key.height(), QFontMetrics(alert->button()->font()).height() + 2 * 10)
+            << "the label and its 10 points above and below";
+        EXPECT_EQ(panel->height(), key.bottom() + 1 + 20);
+        EXPECT_EQ(panel->height(),
+                  20 + 32 + 10 + title.height() + 10 + message.height() + 18 + key.height() + 20);
+        presenter.dismiss();
+    }
+}
+
+TEST_F(BlockAlertTest, TheWindowIsShapedToTheRoundedOutline) {
+    presenter.presentBlocked("Slack", BlockTarget::App);
+    BlockAlertPanel* panel = presenter.panel();
+    ASSERT_NE(panel, nullptr);
+    const QRegion shape = panel->mask();
+    const int w = panel->width(), h = panel->height();
+    const struct {
+        QPoint at;
+        bool inside;
+    } points[] = {
+        {{1, 1}, false},         {{w - 2, 1}, false},    {{1, h - 2}, false},
+        {{w - 2, h - 2}, false}, {{2, 2}, false},        {{w / 2, 0}, true},
+        {{0, h / 2}, true},      {{w / 2, h / 2}, true}, {{w - 1, h / 2}, true},
+        {{w / 2, h - 1}, true},
+    };
+    for (const auto& p : points) {
+        EXPECT_EQ(shape.contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
+    }
+    EXPECT_EQ(BlockAlertView::outline(QRectF(panel->rect())),
+              Shapes::continuousRoundedRect(QRectF(panel->rect()), 12))
+        << "the kit's continuous corners";
 }
 
 } // namespace

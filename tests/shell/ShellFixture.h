@@ -7,21 +7,22 @@
 #include "Platform/Testing/FakeWorkspace.h"
 #include "Platform/Testing/Journal.h"
 #include "Platform/Testing/RecordingApplication.h"
-#include "Platform/Testing/RecordingBlockAlerts.h"
 #include "Platform/Testing/RecordingPopoverFactory.h"
 #include "Platform/Testing/RecordingStatusBar.h"
 #include "Platform/Testing/ScriptedBrowsers.h"
 #include "Platform/Testing/TestPlatform.h"
 #include "ShellTestSupport.h"
+#include "Tolvin/Services/InterfaceSound.h"
 #include "Tolvin/Services/Updater.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "tests/services/RecordingBlockAlerts.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace tolvin::testing {
 
-// The test platform with every double the shell's Parts reach, the sound
+// The test platform with every double the shell reaches, the interface sound
 // files in place and the update framework configured with a feed.
 class ShellTest : public ::testing::Test {
 protected:
@@ -52,6 +53,9 @@ protected:
         InterfaceSound::resetForTesting();
         Updater::resetSharedForTesting();
     }
+
+    // The event loop's next turn, where observers take up the model's changes.
+    static void nextTurn() { QCoreApplication::processEvents(); }
 
     TestPlatform tp;
     Journal journal;

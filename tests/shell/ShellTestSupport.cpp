@@ -101,7 +101,12 @@ int SignalRecorder::count(const QString& member) const {
 }
 
 FakeWatcher::FakeWatcher(QDBusConnection bus) : m_bus(std::move(bus)) {
-    new FakeWatcherAdaptor(this);
+    adaptor = new FakeWatcherAdaptor(this);
+}
+
+void FakeWatcher::registerHost() {
+    hasHost = true;
+    Q_EMIT adaptor->StatusNotifierHostRegistered();
 }
 
 FakeWatcher::~FakeWatcher() {
@@ -122,6 +127,38 @@ void FakeWatcher::stop() {
 void FakeWatcher::registerItem(const QString& service) {
     registeredServices << service;
     registeringSenders << (calledFromDBus() ? message().service() : QString());
+}
+
+FakePortal::FakePortal(QDBusConnection bus, uint scheme)
+    : colourScheme(scheme), m_bus(std::move(bus)) {
+    new FakePortalSettingsAdaptor(this);
+}
+
+FakePortal::~FakePortal() {
+    m_bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    m_bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+}
+
+bool FakePortal::start() {
+    return m_bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
+                                QDBusConnection::ExportAdaptors) &&
+           m_bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+}
+
+void FakePortal::setColourScheme(uint scheme) {
+    colourScheme = scheme;
+    auto* adaptor = findChild<FakePortalSettingsAdaptor*>();
+    Q_EMIT adaptor->SettingChanged(QStringLiteral("org.freedesktop.appearance"),
+                                   QStringLiteral("color-scheme"),
+                                   QDBusVariant(QVariant::fromValue(scheme)));
+}
+
+QDBusVariant FakePortalSettingsAdaptor::Read(const QString& group, const QString& key) {
+    if (group != QLatin1String("org.freedesktop.appearance") ||
+        key != QLatin1String("color-scheme")) {
+        return QDBusVariant(QString());
+    }
+    return QDBusVariant(QVariant::fromValue(QDBusVariant(m_portal->colourScheme)));
 }
 
 } // namespace tolvin::testing

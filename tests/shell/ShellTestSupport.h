@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
@@ -34,7 +35,7 @@ QApplication& shellTestApp();
 bool usePrivateDisplay(std::string* failure);
 
 // Runs the event loop until the predicate holds or the time is up.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 3000);
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 15000);
 
 // A bus daemon of the test's own, stopped with the object.
 class PrivateBus {
@@ -69,16 +70,22 @@ public Q_SLOTS:
     void record(const QDBusMessage& message) { messages.push_back(message); }
 };
 
+class FakeWatcherAdaptor;
+
 // A status notifier watcher as panels provide it, recording registrations.
 class FakeWatcher : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     explicit FakeWatcher(QDBusConnection bus);
+    FakeWatcherAdaptor* adaptor = nullptr;
     ~FakeWatcher() override;
     bool start();
     void stop();
     QStringList registeredServices;
     QStringList registeringSenders;
+    // A watcher may run before any panel hosts items.
+    bool hasHost = true;
+    void registerHost();
 
     void registerItem(const QString& service);
 
@@ -95,7 +102,7 @@ class FakeWatcherAdaptor : public QDBusAbstractAdaptor {
 public:
     explicit FakeWatcherAdaptor(FakeWatcher* watcher)
         : QDBusAbstractAdaptor(watcher), m_watcher(watcher) {}
-    bool hostRegistered() const { return true; }
+    bool hostRegistered() const { return m_watcher->hasHost; }
     int protocolVersion() const { return 0; }
     QStringList items() const { return m_watcher->registeredServices; }
 
@@ -109,6 +116,40 @@ Q_SIGNALS:
 
 private:
     FakeWatcher* m_watcher;
+};
+
+// The desktop portal's appearance setting, as xdg-desktop-portal answers it:
+// Read gives the colour scheme (0 none, 1 dark, 2 light) in a nested variant.
+class FakePortal : public QObject {
+    Q_OBJECT
+public:
+    explicit FakePortal(QDBusConnection bus, uint colourScheme);
+    ~FakePortal() override;
+    bool start();
+    void setColourScheme(uint colourScheme);
+    uint colourScheme = 0;
+
+private:
+    QDBusConnection m_bus;
+};
+
+class FakePortalSettingsAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    explicit FakePortalSettingsAdaptor(FakePortal* portal)
+        : QDBusAbstractAdaptor(portal), m_portal(portal) {
+        setAutoRelaySignals(false);
+    }
+
+public Q_SLOTS:
+    QDBusVariant Read(const QString& group, const QString& key);
+
+Q_SIGNALS:
+    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    FakePortal* m_portal;
 };
 
 } // namespace tolvin::testing

@@ -1,4 +1,7 @@
+#include "Platform/Linux/Shell/DBusMenuEvent.h"
+#include "Platform/Linux/Shell/DBusMenuItemProperties.h"
 #include "Platform/Linux/Shell/DBusMenuLayoutItem.h"
+#include "Platform/Linux/Shell/DesktopColourScheme.h"
 #include "Platform/Linux/Shell/LinuxStatusItem.h"
 #include "Platform/Linux/Shell/QtApplication.h"
 #include "Platform/Linux/Shell/SniPixmap.h"
@@ -11,9 +14,14 @@
 
 #include <QDBusArgument>
 #include <QDBusVariant>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -232,9 +240,83 @@ TEST_F(StatusNotifierItemTest, ExportsTheMenuOverDBusMenu) {
                            QStringLiteral("com.canonical.dbusmenu"));
     application->setCommandsAfterAppInfo({{"Check for Updates…", true, false, [&] { ++checks; }}});
     settle();
-    EXPECT_EQ(layouts.count(QStringLiteral("LayoutUpdated")), 1);
+    // Only a property changed: the host hears which, and keeps its layout.
+    EXPECT_EQ(layouts.count(QStringLiteral("LayoutUpdated")), 0);
+    ASSERT_EQ(layouts.count(QStringLiteral("ItemsPropertiesUpdated")), 1);
+    const auto updated =
+        qdbus_cast<DBusMenuItemPropertiesList>(layouts.messages.front().arguments().value(0));
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated.first().id, updateId);
+    EXPECT_TRUE(updated.first().properties.value(QStringLiteral("enabled")).toBool());
     click();
     EXPECT_EQ(checks, 1);
+
+    // Items that come or go change the layout.
+    layouts.clear();
+    application->setCommandsAfterAppInfo({});
+    settle();
+    EXPECT_EQ(layouts.count(QStringLiteral("LayoutUpdated")), 1);
+    EXPECT_EQ(layouts.count(QStringLiteral("ItemsPropertiesUpdated")), 0);
+}
+
+// The calls GTK hosts make (xfce4-panel through libdbusmenu): properties of
+// several items, one property, the group before showing, and clicks in groups.
+TEST_F(StatusNotifierItemTest, AnswersTheGroupCallsOfDBusMenu) {
+    int settings = 0;
+    application->setSettingsScene([&] { ++settings; });
+    settle();
+    auto menuCall = [&](const char* method) {
+        return QDBusMessage::createMethodCall(service, QStringLiteral("/MenuBar"),
+                                              QStringLiteral("com.canonical.dbusmenu"),
+                                              QString::fromLatin1(method));
+    };
+    // About, -, Settings…, -, Quit: Settings… is item 3.
+    auto group = menuCall("GetGroupProperties");
+    group << QVariant::fromValue(QList<int>{1, 3, 2, 99})
+          << QStringList{QStringLiteral("label"), QStringLiteral("type")};
+    auto reply = callAndWait(hostBus, group);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const auto items = qdbus_cast<DBusMenuItemPropertiesList>(reply.arguments().value(0));
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].properties.value(QStringLiteral("label")).toString(),
+              QStringLiteral("About Tolvin"));
+    EXPECT_EQ(items[1].properties.value(QStringLiteral("label")).toString(),
+              QStringLiteral("Settings…"));
+    EXPECT_EQ(items[2].properties.value(QStringLiteral("type")).toString(),
+              QStringLiteral("separator"));
+    EXPECT_FALSE(items[0].properties.contains(QStringLiteral("enabled")));
+
+    auto all = menuCall("GetGroupProperties");
+    all << QVariant::fromValue(QList<int>{}) << QStringList{QStringLiteral("label")};
+    reply = callAndWait(hostBus, all);
+    EXPECT_EQ(qdbus_cast<DBusMenuItemPropertiesList>(reply.arguments().value(0)).size(), 6)
+        << "no ids: the root and every item";
+
+    auto one = menuCall("GetProperty");
+    one << 5 << QStringLiteral("label");
+    reply = callAndWait(hostBus, one);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().toString(),
+              QStringLiteral("Quit Tolvin"));
+
+    auto aboutToShow = menuCall("AboutToShowGroup");
+    aboutToShow << QVariant::fromValue(QList<int>{0, 42});
+    reply = callAndWait(hostBus, aboutToShow);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(qdbus_cast<QList<int>>(reply.arguments().value(1)), QList<int>{42});
+
+    // Hover and click on Settings… plus a click on an item that is not there.
+    auto events = menuCall("EventGroup");
+    DBusMenuEventList list{{3, QStringLiteral("hovered"), QDBusVariant(0), 10},
+                           {3, QStringLiteral("clicked"), QDBusVariant(0), 11},
+                           {77, QStringLiteral("clicked"), QDBusVariant(0), 12}};
+    events << QVariant::fromValue(list);
+    reply = callAndWait(hostBus, events);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(qdbus_cast<QList<int>>(reply.arguments().value(0)), QList<int>{77});
+    EXPECT_TRUE(waitUntil([&] { return settings == 1; }));
+    settle();
+    EXPECT_EQ(settings, 1);
 }
 
 TEST_F(StatusNotifierItemTest, RegistersAgainWhenTheWatcherComesBack) {
@@ -258,6 +340,125 @@ TEST(StatusItemWithoutWatcher, UsesTheStrip) {
     QtApplication application(appInfo);
     LinuxStatusItem item(24, 24, appBus, application, nullptr);
     EXPECT_TRUE(waitUntil([&] { return item.strip() != nullptr && item.strip()->isVisible(); }));
+}
+
+// A watcher with no panel behind it shows nothing: the strip stands in
+// until a host registers.
+TEST(StatusItemWithWatcherWithoutHost, UsesTheStripUntilAHostRegisters) {
+    shellTestApp();
+    PrivateBus bus;
+    if (!bus.isRunning()) {
+        GTEST_SKIP() << "dbus-daemon could not start a private bus";
+    }
+    auto appBus = bus.connect(QStringLiteral("hostless-app"));
+    auto watcherBus = bus.connect(QStringLiteral("hostless-watcher"));
+    FakeWatcher watcher(watcherBus);
+    watcher.hasHost = false;
+    ASSERT_TRUE(watcher.start());
+    FixedAppInfo appInfo;
+    QtApplication application(appInfo);
+    LinuxStatusItem item(24, 24, appBus, application, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !watcher.registeredServices.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return item.strip() != nullptr && item.strip()->isVisible(); }));
+    EXPECT_FALSE(item.notifierItem().isRegistered());
+
+    watcher.registerHost();
+    EXPECT_TRUE(waitUntil([&] { return item.strip() == nullptr; }));
+    EXPECT_TRUE(item.notifierItem().isRegistered());
+}
+
+// The icon's tone follows the desktop's colour scheme from the portal, also
+// when it changes; by name, the host finds our symbolic icons.
+TEST(StatusItemTone, FollowsThePortalsColourScheme) {
+    shellTestApp();
+    PrivateBus bus;
+    if (!bus.isRunning()) {
+        GTEST_SKIP() << "dbus-daemon could not start a private bus";
+    }
+    auto appBus = bus.connect(QStringLiteral("tone-app"));
+    auto hostBus = bus.connect(QStringLiteral("tone-host"));
+    FakeWatcher watcher(hostBus);
+    ASSERT_TRUE(watcher.start());
+    FakePortal portal(hostBus, 2); // light
+    ASSERT_TRUE(portal.start());
+    FixedAppInfo appInfo;
+    appInfo.resourceRoot = std::string(std::getenv("TOLVIN_BINARY_DIR")) + "/share/tolvin";
+    QtApplication application(appInfo);
+    LinuxStatusItem item(24, 24, appBus, application, nullptr);
+    item.installContent(solidMark(), 2, 5);
+    ASSERT_TRUE(waitUntil([&] { return !watcher.registeredServices.isEmpty(); }));
+    const QString service = watcher.registeredServices.first();
+    auto property = [&](const char* name) {
+        auto call = QDBusMessage::createMethodCall(
+            service, QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        call << kItemInterface << QString::fromLatin1(name);
+        return callAndWait(hostBus, call).arguments().value(0).value<QDBusVariant>().variant();
+    };
+    // The centre of the largest pixmap: red, in network byte order after alpha.
+    auto centreRed = [&] {
+        const auto icons = qdbus_cast<SniPixmapList>(property("IconPixmap").value<QDBusArgument>());
+        const auto& largest = *std::max_element(icons.begin(), icons.end(),
+                                                [](auto& a, auto& b) { return a.width < b.width; });
+        const int centre = (largest.height / 2 * largest.width + largest.width / 2) * 4;
+        return static_cast<int>(static_cast<unsigned char>(largest.bytes[centre + 1]));
+    };
+    const QString folder =
+        property("IconThemePath").toString() + QStringLiteral("/hicolor/scalable/status");
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/tolvin-status-dark-symbolic.svg")));
+    EXPECT_TRUE(waitUntil([&] { return centreRed() < 60; })) << "a dark mark for a light desktop";
+    EXPECT_EQ(property("IconName").toString(), QStringLiteral("tolvin-status-dark-symbolic"));
+
+    SignalRecorder icons(hostBus, QString(), QStringLiteral("/StatusNotifierItem"), kItemInterface);
+    portal.setColourScheme(1); // dark
+    EXPECT_TRUE(waitUntil([&] { return icons.count(QStringLiteral("NewIcon")) == 1; }));
+    EXPECT_GT(centreRed(), 200);
+    EXPECT_EQ(property("IconName").toString(), QStringLiteral("tolvin-status-light-symbolic"));
+
+    // Each pulse step has its icon, so hosts that load by name pulse too.
+    for (const auto& [alpha, name] : std::vector<std::pair<double, QString>>{
+             {0.3, QStringLiteral("tolvin-status-light-30-symbolic")},
+             {0.5, QStringLiteral("tolvin-status-light-48-symbolic")},
+             {0.8, QStringLiteral("tolvin-status-light-83-symbolic")},
+             {1.0, QStringLiteral("tolvin-status-light-symbolic")}}) {
+        item.setAlphaValue(alpha);
+        EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() == name; })) << alpha;
+        EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + name + QStringLiteral(".svg")));
+    }
+}
+
+// Without the portal's answer, the GTK theme the user chose says dark or light.
+TEST(DesktopColourSchemeFromTheme, ReadsTheGtkThemeName) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* variable;
+        const char* settings; // nullptr: no settings file
+        DesktopColourScheme::Scheme scheme;
+    };
+    using S = DesktopColourScheme::Scheme;
+    const Case cases[] = {
+        {"Adwaita:dark", nullptr, S::dark},
+        {"Adwaita", "[Settings]\ngtk-theme-name=Adwaita-dark\n", S::light}, // the variable wins
+        {"", "[Settings]\ngtk-theme-name=Arc-Dark\n", S::dark},
+        {"", "[Settings]\ngtk-theme-name=Adwaita\n", S::light},
+        {"", "[Settings]\ngtk-theme-name=Adwaita\ngtk-application-prefer-dark-theme=1\n", S::dark},
+        {"", "[Settings]\ngtk-application-prefer-dark-theme=true\n", S::dark},
+        {"", "[Settings]\n", S::dark}, // nothing said: most panels are dark
+        {"", nullptr, S::dark},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        QString file;
+        if (c.settings) {
+            file = dir.filePath(QStringLiteral("settings-%1.ini").arg(n++));
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.settings);
+        }
+        EXPECT_EQ(DesktopColourScheme::fromGtkTheme(QString::fromLatin1(c.variable), file),
+                  c.scheme)
+            << c.variable << " / " << (c.settings ? c.settings : "(none)");
+    }
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include "Platform/Testing/FixedAppInfo.h"
 #include "ShellTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -99,6 +102,25 @@ TEST_F(StatusStripTest, APausedItemsOpacityChangesBetweenFrames) {
     EXPECT_GT(full, 200);
     EXPECT_LT(dim, 120);
     EXPECT_GT(dim, 40);
+}
+
+TEST_F(StatusStripTest, TheAboutBoxHasRoomForItsTitleAndContent) {
+    application->showAbout();
+    QWidget* box = application->aboutBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return box->isVisible() && box->windowHandle()->isExposed(); }));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Tolvin"));
+    // The title bar needs the title (in bold, as window managers draw it) and
+    // about 100 pixels of icon and buttons; the content its own size.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleNeeds =
+        QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("About Tolvin")) + 100;
+    EXPECT_GE(box->width(), titleNeeds);
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_GE(box->height(), box->sizeHint().height());
+    EXPECT_GE(box->height(), 100);
+    box->close();
 }
 
 } // namespace

@@ -47,13 +47,13 @@ TEST_F(TolvinAppTest, TheUpdateItemIsEnabledExactlyWhileTheUpdaterCanCheck) {
     // The item follows right after "About".
     EXPECT_EQ(application.applicationMenu().at(1).title, "Check for Updates…");
     updates.setCanCheckForUpdates(true);
-    tp.runLoop.runPending();
+    nextTurn();
     ASSERT_NE(updateItem(), nullptr);
     EXPECT_TRUE(updateItem()->enabled);
     updateItem()->action();
     EXPECT_EQ(updates.state->checkForUpdatesCalls, 1);
     updates.setCanCheckForUpdates(false);
-    tp.runLoop.runPending();
+    nextTurn();
     EXPECT_FALSE(updateItem()->enabled);
 }
 

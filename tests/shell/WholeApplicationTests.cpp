@@ -121,9 +121,11 @@ protected:
         out.write(file.data(), static_cast<qint64>(file.size()));
     }
 
-    void startTolvin(QProcess& process) {
-        process.setProcessEnvironment(environment());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    void startTolvin(QProcess& process) { startTolvin(process, environment()); }
+    void startTolvin(QProcess& process, const QProcessEnvironment& env,
+                     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(channels);
         process.start(QStringLiteral(TOLVIN_PROGRAM), {});
         ASSERT_TRUE(process.waitForStarted(15000));
     }
@@ -350,6 +352,39 @@ TEST_P(WholeApplicationTest, ABlockedSiteInChromiumGoesToAboutBlank) {
     std::printf("about:blank %lld ms after the host connected\n",
                 static_cast<long long>(connected.elapsed()));
     EXPECT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 15000)) << "the alert shows";
+}
+
+TEST_P(WholeApplicationTest, AClientHiddenBeforeAKillIsShownWhenTheSessionEnds) {
+    storeRunningSession(10, 20);
+    const xcb_window_t window = startBlockedClient();
+    ASSERT_NE(window, 0u);
+    startTolvin(tolvin);
+    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000));
+
+    ::kill(static_cast<pid_t>(tolvin.processId()), SIGKILL);
+    ASSERT_TRUE(tolvin.waitForFinished(15000));
+    startTolvin(tolvin);
+    EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 40000))
+        << "the window hidden by the killed process comes back when the session ends";
+    EXPECT_EQ(tolvin.state(), QProcess::Running);
+}
+
+// Debian's GNOME and Plasma sessions: Tolvin runs on XWayland and hides X11 clients.
+TEST_P(WholeApplicationTest, AWaylandSessionStartsAndHidesX11Clients) {
+    storeRunningSession(10, 600);
+    const xcb_window_t window = startBlockedClient();
+    ASSERT_NE(window, 0u);
+    auto env = environment();
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    startTolvin(tolvin, env, QProcess::SeparateChannels);
+    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000))
+        << "the X11 client is hidden";
+    EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
+    ASSERT_EQ(tolvin.state(), QProcess::Running) << tolvin.readAllStandardError().toStdString();
+    const QString log = QString::fromLocal8Bit(tolvin.readAllStandardError());
+    EXPECT_EQ(log.count(QStringLiteral("Wayland-native")), 1) << log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelHost, WholeApplicationTest, ::testing::Values(true, false),

@@ -176,4 +176,47 @@ QImage X11Probe::grab(const QRect& area) {
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
+std::optional<QRect> X11Probe::workArea() {
+    const auto values = cardinals(m_root, atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (values.size() < 4) {
+        return std::nullopt;
+    }
+    return QRect(static_cast<int>(values[0]), static_cast<int>(values[1]),
+                 static_cast<int>(values[2]), static_cast<int>(values[3]));
+}
+
+bool X11Probe::keyboardGrabbedElsewhere() {
+    auto* reply =
+        xcb_grab_keyboard_reply(m_c,
+                                xcb_grab_keyboard(m_c, 0, m_root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    const bool elsewhere = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+        xcb_ungrab_keyboard(m_c, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+    }
+    std::free(reply);
+    return elsewhere;
+}
+
+std::vector<xcb_window_t> X11Probe::popups() {
+    std::vector<xcb_window_t> out;
+    auto* tree = m_c ? xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr) : nullptr;
+    if (!tree) {
+        return out;
+    }
+    const auto* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        auto* a = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]),
+                                                  nullptr);
+        if (a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE) {
+            out.push_back(children[i]);
+        }
+        std::free(a);
+    }
+    std::free(tree);
+    return out;
+}
+
 } // namespace tolvin::testing

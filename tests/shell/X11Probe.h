@@ -33,6 +33,12 @@ public:
     // Maps and activates a window, as a user restoring it would.
     void restore(xcb_window_t window);
     QImage grab(const QRect& area);
+    // The window manager's work area of the first desktop (_NET_WORKAREA).
+    std::optional<QRect> workArea();
+    // Mapped override-redirect windows on the root: open menus and tooltips.
+    std::vector<xcb_window_t> popups();
+    // Whether another client holds the keyboard (an open menu does).
+    bool keyboardGrabbedElsewhere();
 
 private:
     xcb_atom_t atom(const char* name);

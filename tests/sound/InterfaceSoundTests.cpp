@@ -1,7 +1,7 @@
 #include "Platform/Testing/FakeAudioEngine.h"
 #include "Platform/Testing/FakeAudioFileReader.h"
 #include "Platform/Testing/TestPlatform.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -8,8 +8,9 @@
 
 namespace tolvin {
 
-PulseServerWatcher::PulseServerWatcher(QObject* target, std::function<void()> changed)
-    : m_target(target), m_changed(std::move(changed)) {
+PulseServerWatcher::PulseServerWatcher(QObject* target, std::function<void()> changed,
+                                       std::function<void()> unreachable)
+    : m_target(target), m_changed(std::move(changed)), m_unreachable(std::move(unreachable)) {
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop) {
         return;
@@ -29,6 +30,7 @@ PulseServerWatcher::PulseServerWatcher(QObject* target, std::function<void()> ch
         this);
     // Asynchronous: the outcome arrives in onContextState.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        reportUnreachable();
         return;
     }
     pa_threaded_mainloop_start(m_loop);
@@ -53,14 +55,27 @@ std::optional<std::string> PulseServerWatcher::defaultSink() const {
 }
 
 // Mainloop thread.
-void PulseServerWatcher::onContextState(pa_context* context, void* self) {
-    if (pa_context_get_state(context) != PA_CONTEXT_READY) {
+void PulseServerWatcher::onContextState(pa_context* context, void* data) {
+    auto* self = static_cast<PulseServerWatcher*>(data);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_FAILED && !self->m_everReady) {
+        self->reportUnreachable();
         return;
     }
+    if (state != PA_CONTEXT_READY) {
+        return;
+    }
+    self->m_everReady = true;
     if (auto* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr)) {
         pa_operation_unref(op);
     }
-    static_cast<PulseServerWatcher*>(self)->requestServerInfo();
+    self->requestServerInfo();
+}
+
+void PulseServerWatcher::reportUnreachable() {
+    if (m_unreachable && !m_reportedUnreachable.exchange(true)) {
+        QMetaObject::invokeMethod(m_target, m_unreachable, Qt::QueuedConnection);
+    }
 }
 
 void PulseServerWatcher::requestServerInfo() {
@@ -78,7 +93,9 @@ void PulseServerWatcher::onServerInfo(pa_context*, const pa_server_info* info, v
     bool changed = false;
     {
         std::lock_guard lock(self->m_mutex);
-        changed = self->m_defaultSink && *self->m_defaultSink != sink;
+        // The first answer too: the output may have changed before the
+        // subscription was in place. The owner compares with what it uses.
+        changed = !self->m_defaultSink || *self->m_defaultSink != sink;
         self->m_defaultSink = sink;
     }
     if (changed) {

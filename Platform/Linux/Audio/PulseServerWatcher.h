@@ -2,6 +2,7 @@
 
 class QObject;
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -18,9 +19,12 @@ namespace tolvin {
 // server: without one it simply knows nothing.
 class PulseServerWatcher {
 public:
-    // `changed` runs on the thread of `target` each time the default output changes;
-    // `target` outlives the watcher.
-    PulseServerWatcher(QObject* target, std::function<void()> changed);
+    // `changed` runs on the thread of `target` when the default output is first
+    // learnt and each time it changes,
+    // `unreachable` once if no server answers at the start; `target` outlives the
+    // watcher.
+    PulseServerWatcher(QObject* target, std::function<void()> changed,
+                       std::function<void()> unreachable = {});
     ~PulseServerWatcher();
     PulseServerWatcher(const PulseServerWatcher&) = delete;
     PulseServerWatcher& operator=(const PulseServerWatcher&) = delete;
@@ -32,9 +36,14 @@ private:
     static void onContextState(pa_context* context, void* self);
     static void onServerInfo(pa_context* context, const pa_server_info* info, void* self);
     void requestServerInfo();
+    void reportUnreachable();
 
     QObject* m_target;
     std::function<void()> m_changed;
+    std::function<void()> m_unreachable;
+    bool m_everReady = false; // mainloop thread only
+    // The failure can arrive both inside pa_context_connect and from its result.
+    std::atomic<bool> m_reportedUnreachable = false;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     mutable std::mutex m_mutex;

@@ -9,8 +9,10 @@
 #include <QDeadlineTimer>
 #include <QMediaDevices>
 #include <QThread>
+#include <QtGlobal>
 #include <algorithm>
-
+#include <cstdio>
+#include <cstdlib>
 
 namespace tolvin {
 
@@ -31,13 +33,44 @@ QAudioFormat outputFormat(const QAudioDevice& device) {
     return format;
 }
 
+// Qt Multimedia's sound-server backend reports a missing server on the default
+// category; the engine says it once in our own log instead.
+QtMessageHandler g_nextHandler = nullptr;
+
+void dropBackendNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("PulseAudioService:"))) {
+        return;
+    }
+    if (g_nextHandler) {
+        g_nextHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+void quietBackendNoise() {
+    static const bool installed = [] {
+        g_nextHandler = qInstallMessageHandler(&dropBackendNoise);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
-QtAudioEngine::QtAudioEngine() : m_mixer(std::make_shared<AudioMixer>()) {
+QtAudioEngine::QtAudioEngine(Log* log) : m_mixer(std::make_shared<AudioMixer>()), m_log(log) {
+    quietBackendNoise();
     m_devices = new QMediaDevices(&m_context);
     QObject::connect(m_devices, &QMediaDevices::audioOutputsChanged, &m_context,
                      [this] { outputsChanged(); });
-    m_watcher = std::make_unique<PulseServerWatcher>(&m_context, [this] { outputsChanged(); });
+    m_watcher = std::make_unique<PulseServerWatcher>(
+        &m_context, [this] { outputsChanged(); },
+        [this] {
+            if (m_log) {
+                m_log->error(kLogCategory,
+                             "No sound server (PulseAudio) answers: interface sounds are off.");
+            }
+        });
     m_defaultOutput = currentDefaultOutput();
 
     m_thread = new QThread;
@@ -51,6 +84,11 @@ QtAudioEngine::QtAudioEngine() : m_mixer(std::make_shared<AudioMixer>()) {
         }
     });
     m_thread->start(QThread::TimeCriticalPriority);
+}
+
+void QtAudioEngine::endProcess(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 QtAudioEngine::~QtAudioEngine() {

@@ -2,6 +2,7 @@
 
 #include "AudioMixer.h"
 #include "Platform/Audio.h"
+#include "Platform/Log.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,13 +19,24 @@ class PulseServerWatcher;
 // The audio engine on the desktop's sound server: our mixer feeding a Qt
 // Multimedia sink in pull mode, opened on an audio thread of its own so that the
 // interface thread never waits on the server. A change of the default output is
-// the engine's configuration change. Interface thread only (but the mixing).
+// the engine's configuration change. Without a sound server it says so once in
+// `log` and keeps Qt Multimedia's own complaints ("PulseAudioService: ...") off
+// the terminal. Interface thread only (but the mixing).
 class QtAudioEngine : public AudioEngine {
 public:
     // Output buffer length: short, for prompt key clicks.
     static constexpr int kBufferMilliseconds = 20;
+    static constexpr const char* kLogCategory = "QtAudioEngine";
 
-    QtAudioEngine();
+    explicit QtAudioEngine(Log* log = nullptr);
+
+    // Ends the process with `status` once everything of ours is torn down,
+    // skipping the libraries' exit-time destructors: Qt Multimedia's
+    // PulseAudio engine (Qt 6.4) disconnects from the server there without
+    // stopping its own thread, which then crashes on the server's last events
+    // (those our own closed stream causes among them). Flushes the standard
+    // streams first.
+    [[noreturn]] static void endProcess(int status);
     ~QtAudioEngine() override;
     QtAudioEngine(const QtAudioEngine&) = delete;
     QtAudioEngine& operator=(const QtAudioEngine&) = delete;
@@ -49,6 +61,7 @@ private:
     void outputsChanged();
 
     std::shared_ptr<AudioMixer> m_mixer;
+    Log* m_log;
     QObject m_context;
     QMediaDevices* m_devices = nullptr;
     std::unique_ptr<PulseServerWatcher> m_watcher;

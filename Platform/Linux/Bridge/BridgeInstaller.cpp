@@ -1,7 +1,7 @@
 #include "BridgeInstaller.h"
 
 #include "BrowserBridge/protocol/BridgeProtocol.h"
-#include "Platform/Linux/Desktop/AtomicFile.h"
+#include "Platform/Linux/Core/AtomicFile.h"
 #include "Platform/Log.h"
 
 #include <cerrno>

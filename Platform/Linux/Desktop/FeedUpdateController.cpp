@@ -13,7 +13,6 @@
 #include <QNetworkRequest>
 #include <QPushButton>
 
-
 namespace tolvin {
 
 namespace {

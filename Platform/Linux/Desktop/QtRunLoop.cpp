@@ -219,7 +219,7 @@ QtRunLoop::QtRunLoop() : m_host(std::make_unique<Host>()) {}
 QtRunLoop::~QtRunLoop() = default;
 
 TimerHandle QtRunLoop::scheduleRepeating(double interval, std::function<void()> block) {
-    // A zero or negative interval would spin; the platform's timers clamp it the same way.
+    // A zero or negative interval would spin: it becomes a tenth of a millisecond.
     const double clamped = std::max(interval, 0.0001);
     return std::make_shared<QtTimerHandle>(m_host.get(),
                                            m_host->start(clamped, clamped, std::move(block)));

@@ -1,7 +1,7 @@
 #include "XdgLoginItems.h"
 
-#include "AtomicFile.h"
 #include "Platform/AppInfo.h"
+#include "Platform/Linux/Core/AtomicFile.h"
 #include "QtAppInfo.h"
 
 #include <QDesktopServices>

@@ -28,6 +28,18 @@ void DBusMenuAdaptor::Event(int id, const QString& eventId, const QDBusVariant&,
     m_exporter->event(id, eventId);
 }
 
+QList<int> DBusMenuAdaptor::EventGroup(const DBusMenuEventList& events) {
+    QList<int> idErrors;
+    for (const auto& e : events) {
+        if (m_exporter->hasItem(e.id)) {
+            m_exporter->event(e.id, e.eventId);
+        } else {
+            idErrors.append(e.id);
+        }
+    }
+    return idErrors;
+}
+
 bool DBusMenuAdaptor::AboutToShow(int) {
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DBusMenuEvent.h"
 #include "DBusMenuItemProperties.h"
 #include "DBusMenuLayoutItem.h"
 
@@ -11,6 +12,8 @@ namespace tolvin {
 
 class DBusMenuExporter;
 
+// com.canonical.dbusmenu as hosts call it: GTK hosts (xfce4-panel) click
+// through EventGroup and AboutToShowGroup, Qt hosts through Event.
 class DBusMenuAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -33,11 +36,15 @@ public Q_SLOTS:
                                                           const QStringList& propertyNames);
     QDBusVariant GetProperty(int id, const QString& name);
     void Event(int id, const QString& eventId, const QDBusVariant& data, uint timestamp);
+    // Answers the ids it does not know.
+    QList<int> EventGroup(const tolvin::DBusMenuEventList& events);
     bool AboutToShow(int id);
     QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors);
 
 Q_SIGNALS:
     void LayoutUpdated(uint revision, int parent);
+    void ItemsPropertiesUpdated(const tolvin::DBusMenuItemPropertiesList& updatedProps,
+                                const tolvin::DBusMenuRemovedPropertiesList& removedProps);
 
 private:
     DBusMenuExporter* m_exporter;

@@ -14,13 +14,13 @@ QString menuLabel(const std::string& title) {
     return QString::fromStdString(title).replace(QLatin1Char('_'), QStringLiteral("__"));
 }
 
-bool sameShown(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b) {
+// Same items of the same kinds: only labels or enabled states can differ.
+bool sameStructure(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].title != b[i].title || a[i].enabled != b[i].enabled ||
-            a[i].separator != b[i].separator) {
+        if (a[i].separator != b[i].separator) {
             return false;
         }
     }
@@ -52,11 +52,24 @@ bool DBusMenuExporter::exportOn(QDBusConnection& bus) {
 }
 
 void DBusMenuExporter::setItems(std::vector<MenuItem> items) {
-    const bool changed = !sameShown(m_items, items);
-    m_items = std::move(items);
-    if (changed) {
+    if (!sameStructure(m_items, items)) {
+        m_items = std::move(items);
         ++m_revision;
         Q_EMIT m_adaptor->LayoutUpdated(m_revision, 0);
+        return;
+    }
+    DBusMenuItemPropertiesList updated;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].title != m_items[i].title || items[i].enabled != m_items[i].enabled) {
+            updated.append(DBusMenuItemProperties{static_cast<int>(i) + 1, {}});
+        }
+    }
+    m_items = std::move(items);
+    for (auto& entry : updated) {
+        entry.properties = itemProperties(entry.id, {});
+    }
+    if (!updated.isEmpty()) {
+        Q_EMIT m_adaptor->ItemsPropertiesUpdated(updated, {});
     }
 }
 
@@ -98,7 +111,14 @@ DBusMenuLayoutItem DBusMenuExporter::layout(int parentId, int depth,
 DBusMenuItemPropertiesList DBusMenuExporter::groupProperties(const QList<int>& ids,
                                                              const QStringList& names) const {
     DBusMenuItemPropertiesList out;
-    for (int id : ids) {
+    // No ids asks for every item.
+    QList<int> wanted = ids;
+    if (wanted.isEmpty()) {
+        for (int id = 0; id <= static_cast<int>(m_items.size()); ++id) {
+            wanted.append(id);
+        }
+    }
+    for (int id : wanted) {
         if (hasItem(id)) {
             out.append({id, itemProperties(id, names)});
         }

@@ -23,7 +23,8 @@ public:
     explicit DBusMenuExporter(QObject* parent = nullptr);
     bool exportOn(QDBusConnection& bus);
 
-    // Announces a new layout only when something shown changed.
+    // Announces what changed: a new layout when items came, went or changed
+    // kind, else the changed properties; nothing when nothing shown changed.
     void setItems(std::vector<MenuItem> items);
     const std::vector<MenuItem>& items() const { return m_items; }
     uint revision() const { return m_revision; }

@@ -1,11 +1,14 @@
 #include "LinuxStatusItem.h"
 
+#include "Platform/AppInfo.h"
 #include "QtApplication.h"
 #include "StatusNotifierItem.h"
 #include "StatusStripWindow.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -23,6 +26,13 @@ LinuxStatusItem::LinuxStatusItem(double length, double thickness, QDBusConnectio
     m_notifier->onContextMenu = [this](QPoint at) {
         m_application.popUpMenu(at.isNull() ? QCursor::pos() : at);
     };
+    // Our icon theme: StatusIcons/hicolor/scalable/status/<name>.svg.
+    if (const auto icon = m_application.appInfo().resourcePath(
+            "tolvin-status-light-symbolic", "svg", "StatusIcons/hicolor/scalable/status")) {
+        QDir theme = QFileInfo(QString::fromStdString(*icon)).absoluteDir();
+        theme.cd(QStringLiteral("../../.."));
+        m_notifier->setIconThemePath(theme.absolutePath());
+    }
     connect(m_notifier.get(), &StatusNotifierItem::registrationChanged, this,
             [this](bool registered) { useStrip(!registered); });
     m_notifier->menu().setItems(m_application.applicationMenu());

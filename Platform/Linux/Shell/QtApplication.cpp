@@ -1,11 +1,11 @@
 #include "QtApplication.h"
 
+#include "AboutBox.h"
 #include "Platform/AppInfo.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QWidget>
 
 namespace tolvin {
@@ -124,11 +124,7 @@ void QtApplication::popUpMenu(QPoint at) {
 void QtApplication::showAbout() {
     if (!m_about) {
         const auto version = m_appInfo.infoValue(kShortVersionInfoKey).value_or("");
-        auto* box = new QMessageBox(
-            QMessageBox::NoIcon, QStringLiteral("About Tolvin"),
-            QStringLiteral("Tolvin\nVersion %1").arg(QString::fromStdString(version)),
-            QMessageBox::Ok);
-        box->setTextFormat(Qt::PlainText);
+        auto* box = new AboutBox(QString::fromStdString(version));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         m_about = box;
@@ -136,6 +132,10 @@ void QtApplication::showAbout() {
     m_about->show();
     m_about->raise();
     m_about->activateWindow();
+}
+
+QWidget* QtApplication::aboutBox() const {
+    return m_about;
 }
 
 bool QtApplication::eventFilter(QObject* watched, QEvent* event) {

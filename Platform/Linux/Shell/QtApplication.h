@@ -41,6 +41,8 @@ public:
     // The application menu at a point of the screen.
     void popUpMenu(QPoint at);
     void showAbout();
+    QWidget* aboutBox() const;
+    AppInfo& appInfo() const { return m_appInfo; }
     // A window that shows our state but never counts as the one to raise.
     static void markPassive(QWidget* window);
 

@@ -1,7 +1,7 @@
 #include "QtPopover.h"
 
+#include "Platform/WidgetPopoverContent.h"
 #include "PopoverWindow.h"
-#include "WidgetPopoverContent.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,6 @@
 #include "ShellDBusTypes.h"
 
+#include "DBusMenuEvent.h"
 #include "DBusMenuItemProperties.h"
 #include "DBusMenuLayoutItem.h"
 #include "SniPixmap.h"
@@ -80,6 +81,34 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemPrope
     return argument;
 }
 
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event) {
+    argument.beginStructure();
+    argument << event.id << event.eventId << event.data << event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event) {
+    argument.beginStructure();
+    argument >> event.id >> event.eventId >> event.data >> event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuRemovedProperties& removed) {
+    argument.beginStructure();
+    argument << removed.id << removed.names;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuRemovedProperties& removed) {
+    argument.beginStructure();
+    argument >> removed.id >> removed.names;
+    argument.endStructure();
+    return argument;
+}
+
 void registerShellDBusTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<SniPixmap>();
@@ -88,6 +117,10 @@ void registerShellDBusTypes() {
         qDBusRegisterMetaType<DBusMenuLayoutItem>();
         qDBusRegisterMetaType<DBusMenuItemProperties>();
         qDBusRegisterMetaType<DBusMenuItemPropertiesList>();
+        qDBusRegisterMetaType<DBusMenuEvent>();
+        qDBusRegisterMetaType<DBusMenuEventList>();
+        qDBusRegisterMetaType<DBusMenuRemovedProperties>();
+        qDBusRegisterMetaType<DBusMenuRemovedPropertiesList>();
         return true;
     }();
     (void)registered;

@@ -1,5 +1,6 @@
 #include "StatusNotifierItem.h"
 
+#include "DesktopColourScheme.h"
 #include "Platform/Log.h"
 #include "ShellDBusTypes.h"
 #include "StatusImageRendering.h"
@@ -21,8 +22,14 @@ constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kLogCategory = "StatusItem";
 // Icon sizes hosts pick from; they scale the nearest.
 constexpr std::array<int, 4> kIconSides{16, 22, 32, 48};
-// A light mark reads on the dark panels most desktops ship with.
-const QColor kMarkColour(0xE8, 0xE8, 0xE8);
+// The mark's two tones, each reading on the other's panels (light on a
+// dark #353535 about 10:1, dark on a light #F6F5F4 about 15:1).
+const QColor kLightMark(0xE8, 0xE8, 0xE8);
+const QColor kDarkMark(0x20, 0x21, 0x24);
+// The pulse's opacities: its lowest and the steps up to 1, as the icon names carry them.
+constexpr double kLowestAlpha = 0.3;
+constexpr double kAlphaStep = (1.0 - kLowestAlpha) / (StatusNotifierItem::kAlphaLevels - 1);
+constexpr std::array<int, StatusNotifierItem::kAlphaLevels> kLevelPercents{30, 48, 65, 83, 100};
 
 QDBusMessage busCall(const QString& method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
@@ -65,11 +72,40 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QString id, Log* log
     registerShellDBusTypes();
 }
 
+int StatusNotifierItem::alphaLevel(double alpha) {
+    const double a = std::clamp(alpha, kLowestAlpha, 1.0);
+    return static_cast<int>(std::lround((a - kLowestAlpha) / kAlphaStep));
+}
+
 double StatusNotifierItem::quantisedAlpha(double alpha) {
-    constexpr double low = 0.3;
-    const double a = std::clamp(alpha, low, 1.0);
-    const double step = (1.0 - low) / (kAlphaLevels - 1);
-    return low + std::round((a - low) / step) * step;
+    return kLowestAlpha + alphaLevel(alpha) * kAlphaStep;
+}
+
+QColor StatusNotifierItem::markColour() const {
+    const bool light = m_scheme && m_scheme->scheme() == DesktopColourScheme::Scheme::light;
+    return light ? kDarkMark : kLightMark;
+}
+
+QString StatusNotifierItem::iconName() const {
+    if (m_iconThemePath.isEmpty()) {
+        return {};
+    }
+    const bool dark = markColour() == kDarkMark;
+    const int level = alphaLevel(m_alpha < 0 ? 1.0 : m_alpha);
+    QString name = QStringLiteral("tolvin-status-") +
+                   (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    if (level < kAlphaLevels - 1) {
+        name += QLatin1Char('-') + QString::number(kLevelPercents[static_cast<std::size_t>(level)]);
+    }
+    return name + QStringLiteral("-symbolic");
+}
+
+void StatusNotifierItem::setIconThemePath(const QString& folder) {
+    if (folder == m_iconThemePath) {
+        return;
+    }
+    m_iconThemePath = folder;
+    Q_EMIT m_adaptor->NewIcon();
 }
 
 void StatusNotifierItem::start() {
@@ -77,6 +113,13 @@ void StatusNotifierItem::start() {
         return;
     }
     m_started = true;
+    m_scheme = new DesktopColourScheme(m_bus, DesktopColourScheme::userGtkSettingsFile(), this);
+    connect(m_scheme, &DesktopColourScheme::changed, this, [this] {
+        if (m_imageVersion >= 0) {
+            renderIcon();
+        }
+    });
+    m_scheme->start();
     if (!m_bus.registerObject(QString::fromLatin1(kPath), this, QDBusConnection::ExportAdaptors) ||
         !m_menu.exportOn(m_bus)) {
         if (m_log) {
@@ -88,6 +131,8 @@ void StatusNotifierItem::start() {
                                         QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
+                // Answers from a watcher that has gone no longer count.
+                ++m_watcherGeneration;
                 if (newOwner.isEmpty()) {
                     setRegistered(false);
                 } else {
@@ -138,19 +183,64 @@ void StatusNotifierItem::registerWithWatcher() {
         QString::fromLatin1(kWatcherService), QStringLiteral("RegisterStatusNotifierItem"));
     call << m_serviceName;
     auto* watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<> reply = *w;
-        w->deleteLater();
-        if (reply.isError()) {
-            if (m_log) {
-                m_log->error(kLogCategory, "Could not register the status item: " +
-                                               reply.error().message().toStdString());
-            }
-            setRegistered(false);
-        } else {
-            setRegistered(true);
-        }
-    });
+    const int generation = m_watcherGeneration;
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* w) {
+                QDBusPendingReply<> reply = *w;
+                w->deleteLater();
+                if (generation != m_watcherGeneration) {
+                    return;
+                }
+                if (reply.isError()) {
+                    if (m_log) {
+                        m_log->error(kLogCategory, "Could not register the status item: " +
+                                                       reply.error().message().toStdString());
+                    }
+                    setRegistered(false);
+                } else {
+                    askForHost();
+                }
+            });
+}
+
+void StatusNotifierItem::followHosts() {
+    if (m_followingHosts) {
+        return;
+    }
+    // Any sender: the watcher's owner can change, and the signals name no host we track.
+    for (const char* member : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+        m_bus.connect(QString(), QString::fromLatin1(kWatcherPath),
+                      QString::fromLatin1(kWatcherService), QString::fromLatin1(member), this,
+                      SLOT(hostsChanged()));
+    }
+    m_followingHosts = true;
+}
+
+void StatusNotifierItem::hostsChanged() {
+    if (m_watcher && !m_serviceName.isEmpty()) {
+        askForHost();
+    }
+}
+
+void StatusNotifierItem::askForHost() {
+    followHosts();
+    auto call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kWatcherService), QString::fromLatin1(kWatcherPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << QString::fromLatin1(kWatcherService)
+         << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
+    const int generation = m_watcherGeneration;
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* w) {
+                QDBusPendingReply<QDBusVariant> reply = *w;
+                w->deleteLater();
+                if (generation != m_watcherGeneration) {
+                    return;
+                }
+                // A watcher that cannot say counts as one with a host, as it always did.
+                setRegistered(reply.isError() || reply.value().variant().toBool());
+            });
 }
 
 void StatusNotifierItem::setRegistered(bool registered) {
@@ -165,11 +255,17 @@ void StatusNotifierItem::setIcon(const StatusImage& image, int imageVersion, dou
     if (imageVersion == m_imageVersion && std::abs(level - m_alpha) < 1e-9) {
         return;
     }
+    m_image = image;
     m_imageVersion = imageVersion;
     m_alpha = level;
+    renderIcon();
+}
+
+void StatusNotifierItem::renderIcon() {
     m_pixmaps.clear();
     for (int side : kIconSides) {
-        m_pixmaps.append(networkOrderPixmap(renderStatusIcon(image, side, kMarkColour, level)));
+        m_pixmaps.append(
+            networkOrderPixmap(renderStatusIcon(m_image, side, markColour(), m_alpha)));
     }
     Q_EMIT m_adaptor->NewIcon();
 }

@@ -4,6 +4,7 @@
 #include "Platform/StatusItem.h"
 #include "SniPixmap.h"
 
+#include <QColor>
 #include <QDBusConnection>
 #include <QObject>
 #include <QPoint>
@@ -14,6 +15,7 @@ class QDBusServiceWatcher;
 
 namespace tolvin {
 
+class DesktopColourScheme;
 class Log;
 class StatusNotifierItemAdaptor;
 
@@ -32,9 +34,13 @@ public:
 
     // Exports the item and its menu and looks for a watcher.
     void start();
+    // Registered with a watcher that has a host to show the item.
     bool isRegistered() const { return m_registered; }
 
     void setIcon(const StatusImage& image, int imageVersion, double alpha);
+    // The folder of our symbolic icons: hosts that load icons by name draw
+    // them (recoloured to the panel's foreground where they recolour).
+    void setIconThemePath(const QString& folder);
     // Empty hides the label.
     void setLabel(const QString& label);
     void setTitle(const QString& title);
@@ -50,17 +56,29 @@ public:
     QString label() const { return m_label; }
     QString labelGuide() const { return m_guide; }
     const SniPixmapList& pixmaps() const { return m_pixmaps; }
-    // The opacity actually sent for a wanted one.
+    QString iconName() const;
+    QString iconThemePath() const { return m_iconThemePath; }
+    // The mark's tone: light on dark desktops, dark on light ones.
+    QColor markColour() const;
+    // The opacity actually sent for a wanted one, and its step (0 the dimmest).
     static double quantisedAlpha(double alpha);
+    static int alphaLevel(double alpha);
 
 Q_SIGNALS:
     void registrationChanged(bool registered);
+
+private Q_SLOTS:
+    void hostsChanged();
 
 private:
     void requestServiceName();
     void lookForWatcher();
     void registerWithWatcher();
+    // A watcher with no host shows nothing: it counts as none until one registers.
+    void askForHost();
+    void followHosts();
     void setRegistered(bool registered);
+    void renderIcon();
     void activate(QPoint point);
     void contextMenu(QPoint point);
     friend class StatusNotifierItemAdaptor;
@@ -74,7 +92,13 @@ private:
     QDBusServiceWatcher* m_watcher = nullptr;
     bool m_registered = false;
     bool m_started = false;
+    bool m_followingHosts = false;
+    // Counts the watcher's owner changes, so late answers are told apart.
+    int m_watcherGeneration = 0;
 
+    DesktopColourScheme* m_scheme = nullptr;
+    QString m_iconThemePath;
+    StatusImage m_image;
     int m_imageVersion = -1;
     double m_alpha = -1;
     SniPixmapList m_pixmaps;

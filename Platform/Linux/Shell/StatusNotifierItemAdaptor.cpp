@@ -16,6 +16,12 @@ QString StatusNotifierItemAdaptor::id() const {
 QString StatusNotifierItemAdaptor::title() const {
     return m_item->title();
 }
+QString StatusNotifierItemAdaptor::iconName() const {
+    return m_item->iconName();
+}
+QString StatusNotifierItemAdaptor::iconThemePath() const {
+    return m_item->iconThemePath();
+}
 SniPixmapList StatusNotifierItemAdaptor::iconPixmap() const {
     return m_item->pixmaps();
 }

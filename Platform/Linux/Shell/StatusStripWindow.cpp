@@ -19,7 +19,7 @@ StatusStripWindow::StatusStripWindow(double thickness, QFont labelFont)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Tolvin"));
     setFixedHeight(static_cast<int>(m_thickness));
-    // Stays in the primary screen's corner when the screens change.
+    // Stays in the primary screen's corner when the screens or panels change.
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
         watchScreen(screen);
         placeOnScreen();
@@ -30,6 +30,9 @@ StatusStripWindow::StatusStripWindow(double thickness, QFont labelFont)
 void StatusStripWindow::watchScreen(QScreen* screen) {
     if (screen) {
         connect(screen, &QScreen::geometryChanged, this, &StatusStripWindow::placeOnScreen,
+                Qt::UniqueConnection);
+        // The work area changes when a panel comes, goes or resizes.
+        connect(screen, &QScreen::availableGeometryChanged, this, &StatusStripWindow::placeOnScreen,
                 Qt::UniqueConnection);
     }
 }
@@ -61,7 +64,9 @@ void StatusStripWindow::placeOnScreen() {
     const int width = std::max(1, static_cast<int>(m_look.length));
     setFixedWidth(width);
     if (auto* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
+        // Inside the work area: panels reserve their edges with struts, and the
+        // window manager leaves them out of it (_NET_WORKAREA).
+        const QRect area = screen->availableGeometry();
         move(area.x() + area.width() - width, area.y());
     }
 }

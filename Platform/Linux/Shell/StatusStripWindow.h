@@ -12,7 +12,8 @@ class QScreen;
 namespace tolvin {
 
 // Stands in for the panel's status area when no panel hosts status notifier
-// items: a thin always-on-top strip at the top right of the primary screen,
+// items: a thin always-on-top strip at the top right of the primary screen's
+// work area, so beside any panel there,
 // as long as the item and drawn the way a panel would draw it.
 class StatusStripWindow : public QWidget {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     StatusStripWindow(double thickness, QFont labelFont);
     void setLook(const Look& look);
     const Look& look() const { return m_look; }
-    // Places the strip against the primary screen's top right corner.
+    // Places the strip against the top right corner of the primary screen's work area.
     void placeOnScreen();
 
     std::function<void()> onClick;

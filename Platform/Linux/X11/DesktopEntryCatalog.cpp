@@ -1,7 +1,6 @@
 #include "DesktopEntryCatalog.h"
 
 #include "Platform/Log.h"
-#include "Platform/Platform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,12 +39,6 @@ std::vector<std::string> splitPaths(const char* value) {
 std::string homeDirectory() {
     const char* home = std::getenv("HOME");
     return home ? home : "";
-}
-
-void logBroken(const std::string& path, const std::string& reason) {
-    if (auto* log = Platform::current().log) {
-        log->error("ApplicationFolders", "Skipped desktop entry " + path + ": " + reason);
-    }
 }
 
 } // namespace
@@ -110,8 +103,8 @@ DesktopEntryCatalog::load(const std::string& path, std::int64_t modified, std::u
     }
     if (entry) {
         parsed.entry = std::make_shared<const DesktopEntry>(std::move(*entry));
-    } else {
-        logBroken(path, reason);
+    } else if (m_log) {
+        m_log->error("ApplicationFolders", "Skipped desktop entry " + path + ": " + reason);
     }
     return parsed;
 }

@@ -11,6 +11,8 @@
 
 namespace tolvin {
 
+class Log;
+
 // The desktop entries of the XDG data folders, one per desktop id: the first
 // folder in precedence order ($XDG_DATA_HOME, then $XDG_DATA_DIRS) that holds
 // a readable entry of that id wins. Reads the environment on every refresh,
@@ -23,6 +25,9 @@ public:
         std::string dataDirectory; // the XDG data folder it came from, e.g. "/usr/share"
         std::shared_ptr<const DesktopEntry> entry;
     };
+
+    // Broken files are logged to `log` (none: silently skipped).
+    explicit DesktopEntryCatalog(Log* log = nullptr) : m_log(log) {}
 
     // The XDG data folders in precedence order, absolute and without repeats.
     static std::vector<std::string> dataDirectories();
@@ -41,6 +46,7 @@ private:
     };
     const Parsed& load(const std::string& path, std::int64_t modified, std::uintmax_t size);
 
+    Log* m_log;
     std::map<std::string, Parsed> m_files;
     std::vector<Item> m_items;
 };

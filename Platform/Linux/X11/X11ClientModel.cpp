@@ -2,7 +2,6 @@
 
 #include "DesktopEntryMatcher.h"
 #include "Platform/Log.h"
-#include "Platform/Platform.h"
 #include "X11RunningApplication.h"
 
 #include <algorithm>
@@ -33,12 +32,6 @@ template <typename T> struct FreeDeleter {
     void operator()(T* p) const { std::free(p); }
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
-
-void logError(const std::string& message) {
-    if (auto* log = Platform::current().log) {
-        log->error("AppBlocker", message);
-    }
-}
 
 // A reply's values when its type and format are the expected ones and its
 // length is what the header claims; nothing for errors (a vanished window).
@@ -133,8 +126,14 @@ std::optional<std::uint64_t> X11ClientModel::procStartTime(int pid) {
     return start;
 }
 
-X11ClientModel::X11ClientModel(StartTimeReader startTime)
-    : m_startTime(startTime ? std::move(startTime) : StartTimeReader(&procStartTime)) {}
+X11ClientModel::X11ClientModel(Log* log, StartTimeReader startTime)
+    : m_log(log), m_startTime(startTime ? std::move(startTime) : StartTimeReader(&procStartTime)) {}
+
+void X11ClientModel::logError(const std::string& message) const {
+    if (m_log) {
+        m_log->error("AppBlocker", message);
+    }
+}
 
 X11ClientModel::~X11ClientModel() {
     dropConnection();
@@ -194,6 +193,8 @@ bool X11ClientModel::connect(const char* display) {
     auto* ewmhCookies = xcb_ewmh_init_atoms(m_connection, m_ewmh.get());
     auto wmState = xcb_intern_atom(m_connection, 0, 8, "WM_STATE");
     auto wmChangeState = xcb_intern_atom(m_connection, 0, 15, "WM_CHANGE_STATE");
+    auto mark = xcb_intern_atom(
+        m_connection, 0, static_cast<std::uint16_t>(std::strlen(kIconifiedMark)), kIconifiedMark);
     const auto* res = xcb_get_extension_data(m_connection, &xcb_res_id);
     auto resVersion = xcb_res_query_version(m_connection, 1, 2);
     if (!xcb_ewmh_init_atoms_replies(m_ewmh.get(), ewmhCookies, nullptr)) {
@@ -203,7 +204,7 @@ bool X11ClientModel::connect(const char* display) {
         return false;
     }
     for (auto [cookie, atom] :
-         {std::pair{wmState, &m_wmState}, {wmChangeState, &m_wmChangeState}}) {
+         {std::pair{wmState, &m_wmState}, {wmChangeState, &m_wmChangeState}, {mark, &m_mark}}) {
         Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
         *atom = reply ? reply->atom : 0;
     }
@@ -244,6 +245,7 @@ std::optional<X11ClientModel::Window> X11ClientModel::describe(std::uint32_t win
                                        kMaxClassBytes / 4);
     auto typeCookie = requestProperty(m_connection, window, m_ewmh->_NET_WM_WINDOW_TYPE,
                                       XCB_ATOM_ATOM, kMaxStateAtoms);
+    auto markCookie = requestProperty(m_connection, window, m_mark, XCB_ATOM_CARDINAL, 1);
 
     int pid = 0;
     if (m_hasRes) {
@@ -271,6 +273,7 @@ std::optional<X11ClientModel::Window> X11ClientModel::describe(std::uint32_t win
     const bool vanished = error && error->error_code == XCB_WINDOW;
     std::free(error);
     const auto types = takeValues<std::uint32_t>(m_connection, typeCookie, XCB_ATOM_ATOM);
+    const auto mark = takeValues<std::uint32_t>(m_connection, markCookie, XCB_ATOM_CARDINAL);
     if (vanished) {
         return std::nullopt;
     }
@@ -292,6 +295,15 @@ std::optional<X11ClientModel::Window> X11ClientModel::describe(std::uint32_t win
         if (nul != std::string::npos) {
             const auto rest = text.substr(nul + 1);
             info.wmClass = rest.substr(0, rest.find('\0'));
+        }
+    }
+
+    // Iconified by an earlier process of ours and still iconic: ours to restore.
+    // Shown again meanwhile, it is no longer ours.
+    if (mark && !mark->empty() && m_mark) {
+        info.iconifiedByUs = iconicStates({window}).front();
+        if (!info.iconifiedByUs) {
+            setMark(window, false);
         }
     }
 
@@ -361,16 +373,12 @@ void X11ClientModel::refreshClients(Changes& changes) {
             if (!entries) {
                 entries = &m_catalog.items();
             }
-            it = m_apps.emplace(info.owner, App{makeHandle(info.owner, info, *entries), {}, {}})
-                     .first;
+            it = m_apps.emplace(info.owner, App{makeHandle(info.owner, info, *entries), {}}).first;
             appeared.push_back(info.owner);
         }
         it->second.windows.push_back(window);
     }
     std::erase_if(m_apps, [](const auto& app) { return app.second.windows.empty(); });
-    for (auto& [id, app] : m_apps) {
-        std::erase_if(app.iconifiedByUs, [&](std::uint32_t w) { return !m_windows.contains(w); });
-    }
     for (const auto& id : appeared) {
         changes.launched.push_back(m_apps.at(id).handle);
     }
@@ -536,6 +544,19 @@ void X11ClientModel::sendIconify(std::uint32_t window) {
                    reinterpret_cast<const char*>(&message));
 }
 
+void X11ClientModel::setMark(std::uint32_t window, bool marked) {
+    if (!m_mark) {
+        return;
+    }
+    if (marked) {
+        const std::uint32_t value = 1;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_mark, XCB_ATOM_CARDINAL,
+                            32, 1, &value);
+    } else {
+        xcb_delete_property(m_connection, window, m_mark);
+    }
+}
+
 void X11ClientModel::sendActivate(std::uint32_t window) {
     // Source 2: a pager acting for the user, which window managers obey.
     xcb_ewmh_request_change_active_window(m_ewmh.get(), 0, window,
@@ -552,9 +573,11 @@ bool X11ClientModel::hide(const ApplicationIdentity& id) {
     const auto states = iconicStates(app.windows);
     for (std::size_t i = 0; i < app.windows.size(); ++i) {
         // A window the user iconified before stays theirs: unhide() leaves it.
+        // The mark goes first, so the window is never iconified unmarked.
         if (!states[i]) {
+            setMark(app.windows[i], true);
             sendIconify(app.windows[i]);
-            app.iconifiedByUs.insert(app.windows[i]);
+            m_windows.at(app.windows[i]).iconifiedByUs = true;
         }
     }
     afterRequests();
@@ -567,8 +590,17 @@ bool X11ClientModel::unhide(const ApplicationIdentity& id) {
         return false;
     }
     auto& app = it->second;
-    const auto ours = std::exchange(app.iconifiedByUs, {});
+    std::set<std::uint32_t> ours;
+    for (const auto window : app.windows) {
+        auto& info = m_windows.at(window);
+        if (info.iconifiedByUs) {
+            info.iconifiedByUs = false;
+            setMark(window, false);
+            ours.insert(window);
+        }
+    }
     if (ours.empty()) {
+        afterRequests();
         return true;
     }
     const auto stacking = readRootWindows(m_ewmh->_NET_CLIENT_LIST_STACKING, kMaxClients);
@@ -597,9 +629,10 @@ bool X11ClientModel::unhide(const ApplicationIdentity& id) {
             restored = true;
         }
     }
-    // Restoring focuses each window in turn; the focus goes back where it was.
+    // Restoring focuses each window in turn; the focus goes back where it was,
+    // unless that window is iconified (activating it would show it).
     if (restored && previouslyActive && m_windows.contains(previouslyActive) &&
-        !ours.contains(previouslyActive)) {
+        !ours.contains(previouslyActive) && !iconicStates({previouslyActive}).front()) {
         sendActivate(previouslyActive);
     }
     afterRequests();

@@ -19,12 +19,18 @@
 
 namespace tolvin {
 
+class Log;
 class X11RunningApplication;
 
 // The top-level clients of one X display grouped into applications (one per
 // process), kept up to date from the root window's property changes. Plain
 // xcb, no Qt: X11Workspace feeds it from the event loop. Every read checks the
 // property's type and length, and a window that vanishes meanwhile is skipped.
+//
+// Each window hide() iconifies carries the property kIconifiedMark until
+// unhide() restores it, so that a later process (after a crash of this one)
+// knows those windows as its own to restore, and never a window the user
+// iconified.
 class X11ClientModel : public std::enable_shared_from_this<X11ClientModel> {
 public:
     // A process's start time in clock ticks since boot (field 22 of
@@ -32,7 +38,10 @@ public:
     using StartTimeReader = std::function<std::optional<std::uint64_t>(int pid)>;
     static std::optional<std::uint64_t> procStartTime(int pid);
 
-    explicit X11ClientModel(StartTimeReader startTime = {});
+    static constexpr const char* kIconifiedMark = "_TOLVIN_ICONIFIED";
+
+    // Failures are logged to `log` (none: not logged).
+    explicit X11ClientModel(Log* log = nullptr, StartTimeReader startTime = {});
     ~X11ClientModel();
     X11ClientModel(const X11ClientModel&) = delete;
     X11ClientModel& operator=(const X11ClientModel&) = delete;
@@ -70,12 +79,12 @@ private:
         ApplicationIdentity owner;
         std::optional<std::string> wmInstance;
         std::optional<std::string> wmClass;
-        bool ignored = false; // a desktop or panel window
+        bool ignored = false;       // a desktop or panel window
+        bool iconifiedByUs = false; // what unhide() restores; marked on the window
     };
     struct App {
         std::shared_ptr<X11RunningApplication> handle;
-        std::vector<std::uint32_t> windows;    // in client-list order
-        std::set<std::uint32_t> iconifiedByUs; // what unhide() restores
+        std::vector<std::uint32_t> windows; // in client-list order
     };
 
     void refreshClients(Changes& changes);
@@ -88,10 +97,13 @@ private:
                                                               std::size_t maxCount);
     std::vector<bool> iconicStates(const std::vector<std::uint32_t>& windows);
     void sendIconify(std::uint32_t window);
+    void setMark(std::uint32_t window, bool marked);
     void sendActivate(std::uint32_t window);
     void afterRequests();
     void dropConnection();
+    void logError(const std::string& message) const;
 
+    Log* m_log;
     StartTimeReader m_startTime;
     xcb_connection_t* m_connection = nullptr;
     std::unique_ptr<xcb_ewmh_connection_t> m_ewmh;
@@ -99,6 +111,7 @@ private:
     std::uint32_t m_resourceMask = 0;
     std::uint32_t m_wmState = 0;
     std::uint32_t m_wmChangeState = 0;
+    std::uint32_t m_mark = 0;
     bool m_hasRes = false;
     bool m_lostReported = false;
 
@@ -109,7 +122,7 @@ private:
     std::optional<ApplicationIdentity> m_activeOwner;
     std::deque<xcb_generic_event_t*> m_pending;
     std::function<void()> m_wakeUp;
-    DesktopEntryCatalog m_catalog;
+    DesktopEntryCatalog m_catalog{m_log};
 };
 
 } // namespace tolvin

@@ -1,7 +1,6 @@
 #include "X11Workspace.h"
 
 #include "Platform/Log.h"
-#include "Platform/Platform.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -9,31 +8,28 @@
 #include <cstdlib>
 #include <string_view>
 
-
 namespace tolvin {
 
 namespace {
 
-void reportWaylandOnce() {
+void reportWaylandOnce(Log* log) {
     static bool reported = false;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* session = std::getenv("XDG_SESSION_TYPE");
     const bool isWayland =
         (wayland && *wayland) || (session && std::string_view(session) == "wayland");
-    if (isWayland && !reported) {
+    if (isWayland && log && !reported) {
         reported = true;
-        if (auto* log = Platform::current().log) {
-            log->error("AppBlocker",
-                       "Wayland session: only X11 (XWayland) applications can be hidden");
-        }
+        log->error("AppBlocker", "Wayland session: windows of Wayland-native applications cannot "
+                                 "be hidden; only X11 (XWayland) applications are");
     }
 }
 
 } // namespace
 
-X11Workspace::X11Workspace(QObject* parent, X11ClientModel::StartTimeReader startTime)
-    : QObject(parent), m_model(std::make_shared<X11ClientModel>(std::move(startTime))) {
-    reportWaylandOnce();
+X11Workspace::X11Workspace(Log* log, X11ClientModel::StartTimeReader startTime, QObject* parent)
+    : QObject(parent), m_model(std::make_shared<X11ClientModel>(log, std::move(startTime))) {
+    reportWaylandOnce(log);
     m_model->setWakeUp([this] { scheduleProcessing(); });
     if (!m_model->connect()) {
         return;

@@ -10,15 +10,21 @@ class QSocketNotifier;
 
 namespace tolvin {
 
+class Log;
+
 // The workspace of an X11 session: running applications are the processes
 // that own managed top-level windows. Opens its own connection to $DISPLAY and
 // learns of launches and activations from the root window's property changes,
 // read when the connection's socket becomes readable on the Qt event loop.
+// In a Wayland session it still hides the X11 (XWayland) clients, and says
+// once in the log that Wayland-native windows cannot be hidden.
 class X11Workspace : public QObject, public Workspace {
     Q_OBJECT
 public:
-    explicit X11Workspace(QObject* parent = nullptr,
-                          X11ClientModel::StartTimeReader startTime = {});
+    // Failures go to `log` (none: not logged); it may be a log whose platform
+    // is not installed yet.
+    explicit X11Workspace(Log* log = nullptr, X11ClientModel::StartTimeReader startTime = {},
+                          QObject* parent = nullptr);
     ~X11Workspace() override;
 
     bool isConnected() const { return m_model->isConnected(); }

@@ -27,8 +27,9 @@ bool isShown(const DesktopEntry& entry, const std::vector<std::string>& desktops
 
 } // namespace
 
-XdgApplicationFolders::XdgApplicationFolders(std::string distributionDataDirectory)
-    : m_distribution(withoutTrailingSlashes(std::move(distributionDataDirectory))) {}
+XdgApplicationFolders::XdgApplicationFolders(std::string distributionDataDirectory, Log* log)
+    : m_distribution(withoutTrailingSlashes(std::move(distributionDataDirectory))), m_catalog(log) {
+}
 
 std::string XdgApplicationFolders::homeDirectoryForCurrentUser() const {
     if (const char* home = std::getenv("HOME"); home && *home) {

@@ -18,7 +18,9 @@ namespace tolvin {
 // paths are answered by the file system.
 class XdgApplicationFolders : public ApplicationFolders {
 public:
-    explicit XdgApplicationFolders(std::string distributionDataDirectory = "/usr/share");
+    // Broken desktop entries are logged to `log`.
+    explicit XdgApplicationFolders(std::string distributionDataDirectory = "/usr/share",
+                                   Log* log = nullptr);
 
     std::optional<std::vector<std::string>>
     contentsOfDirectory(const std::string& path) const override;

@@ -2,6 +2,7 @@
 
 #include "Tolvin/Views/Theme/Environment.h"
 #include "Tolvin/Views/Theme/Glow.h"
+#include "Tolvin/Views/Theme/GlowLayer.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 
 #include <QPainter>
@@ -26,19 +27,32 @@ Lamp::Lamp(qreal size, QColor color, QWidget* parent)
     : QWidget(parent), m_size(size), m_color(color) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     for (AnimatedValue* v : {&m_lit, &m_dim}) {
-        v->onChange([this] { update(); });
+        v->onChange([this] { refresh(); });
     }
-    m_pop.onChange([this] { update(); });
+    m_pop.onChange([this] { refresh(); });
     setFixedSize(sizeHint());
+    m_glowLayer = new GlowLayer(this, glowMargin(size), [this](QPainter& p) { paintLamp(p); });
 }
 
-qreal Lamp::overhang(qreal size) {
-    return std::ceil(size * 0.35 + 5);
+Lamp::~Lamp() {
+    delete m_glowLayer;
+}
+
+int Lamp::glowMargin(qreal size) {
+    // The pop reaches 1.7 × the diameter; the glow's blur 4 points past that.
+    return int(std::ceil(size * 0.35 + 7));
 }
 
 QSize Lamp::sizeHint() const {
-    const int side = int(std::ceil(m_size + 2 * overhang(m_size)));
+    const int side = int(std::ceil(m_size));
     return {side, side};
+}
+
+void Lamp::refresh() {
+    update();
+    if (m_glowLayer) {
+        m_glowLayer->update();
+    }
 }
 
 bool Lamp::shouldBreathe() const {
@@ -68,7 +82,7 @@ void Lamp::setBreathing(bool breathing) {
 
 void Lamp::setColor(const QColor& color) {
     m_color = color;
-    update();
+    refresh();
 }
 
 void Lamp::updateBreathing() {
@@ -99,8 +113,16 @@ bool Lamp::event(QEvent* event) {
 }
 
 void Lamp::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // In a parent the layer underneath draws the lamp; a lamp on its own draws
+    // within its bounds.
+    if (!m_glowLayer || !m_glowLayer->isPlaced()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintLamp(painter);
+    }
+}
+
+void Lamp::paintLamp(QPainter& painter) {
     const QPointF centre = QRectF(rect()).center();
     const qreal scale = popScale();
     painter.setOpacity(opacity());

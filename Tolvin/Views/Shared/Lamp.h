@@ -1,16 +1,19 @@
 #pragma once
 
 #include "Tolvin/Views/Theme/AnimatedValue.h"
+#include "Tolvin/Views/Theme/GlowLayer.h"
 #include "Tolvin/Views/Theme/KeyframeAnimator.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 namespace tolvin {
 
 // The panel's round indicator light: lit in its colour with a soft glow, or
 // a dark dot. It pops when switched and a lit lamp can breathe. The widget
-// leaves room around the dot for the glow and the pop (overhang()).
+// is the dot's size; the lamp paints in a GlowLayer beside it, so the glow and
+// the pop reach past its bounds.
 class Lamp : public QWidget {
 public:
     Lamp(qreal size, QColor color, QWidget* parent = nullptr);
@@ -31,8 +34,11 @@ public:
     qreal litAmount() const { return m_lit.value(); }
     bool isDimAnimating() const { return m_dim.isAnimating(); }
 
-    static qreal overhang(qreal size);
+    GlowLayer* glowLayer() const { return m_glowLayer; }
+    // Room the glow and the pop take on every side of a lamp of `size`.
+    static int glowMargin(qreal size);
     QSize sizeHint() const override;
+    ~Lamp() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +47,9 @@ protected:
 
 private:
     void updateBreathing();
+    void refresh();
+    // The dot and its glow, in the lamp's coordinates.
+    void paintLamp(QPainter& painter);
 
     qreal m_size;
     QColor m_color;
@@ -51,6 +60,7 @@ private:
     AnimatedValue m_lit;
     AnimatedValue m_dim;
     KeyframeAnimator m_pop{1};
+    QPointer<GlowLayer> m_glowLayer;
 };
 
 } // namespace tolvin

@@ -1,8 +1,9 @@
 #include "Feedback.h"
 
-#include "InterfaceSound.h"
 #include "Platform/Defaults.h"
 #include "Platform/Platform.h"
+#include "Tolvin/Models/AppSettings.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 namespace tolvin {
 
@@ -29,7 +30,7 @@ std::optional<HapticPattern> Feedback::pattern(Event event) {
 
 bool Feedback::hapticsEnabled() {
     const Defaults* defaults = Platform::current().defaults;
-    return defaults && defaults->boolForKey("hapticsEnabled");
+    return defaults && defaults->boolForKey(AppSettings::kHapticsEnabled);
 }
 
 void Feedback::perform(HapticPattern pattern) {

@@ -71,8 +71,8 @@ public:
     static qreal tracking(qreal size, bool open) { return open ? 0.02 * size : 0; }
 
     // Makes the two faces known to Qt, from the application's resources
-    // ("Fonts" folder); returns how many were added. Without them the
-    // platform's fallback face is used.
+    // ("Fonts" folder); returns how many were added. Without them Qt falls
+    // back to fontconfig's sans-serif face.
     static int registerFonts();
     static int registerFonts(const QString& folder);
     static bool facesAvailable();

@@ -2,6 +2,7 @@
 
 #include "BevelSurface.h"
 #include "Glow.h"
+#include "GlowLayer.h"
 #include "Instrument.h"
 #include "KeyPressFeedback.h"
 #include "Shapes.h"
@@ -22,7 +23,7 @@ KeyButton::KeyButton(const QString& text, Style style, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     for (AnimatedValue* v : {&m_press, &m_latch, &m_brightness, &m_glow, &m_enabled}) {
-        v->onChange([this] { update(); });
+        v->onChange([this] { refresh(); });
     }
     // The key comes up (and clicks) before its action runs.
     connect(this, &QAbstractButton::released, this, &KeyButton::syncDown);
@@ -31,11 +32,24 @@ KeyButton::KeyButton(const QString& text, Style style, QWidget* parent)
     m_enabled.set(isEnabled() ? 1 : 0);
 }
 
+KeyButton::~KeyButton() {
+    delete m_glowLayer;
+}
+
+void KeyButton::refresh() {
+    update();
+    if (m_glowLayer) {
+        m_glowLayer->update();
+    }
+}
+
 void KeyButton::setKeyStyle(Style style) {
     const bool wasOn = isOn();
     m_style = std::move(style);
-    if (isPrimary() && m_overhang == 0) {
-        m_overhang = 14;
+    if (isPrimary() && !m_glowLayer) {
+        m_glowLayer = new GlowLayer(this, glowMargin, [this](QPainter& p) { paintGlow(p); });
+    } else if (!isPrimary() && m_glowLayer) {
+        delete m_glowLayer;
     }
     if (auto* link = std::get_if<NudgeLinkStyle>(&m_style)) {
         setFont(Instrument::font(link->size, QFont::Medium));
@@ -45,7 +59,7 @@ void KeyButton::setKeyStyle(Style style) {
         retargetLooks(Animation::springing(Instrument::Motion::latch));
     }
     updateGeometry();
-    update();
+    refresh();
 }
 
 void KeyButton::setOn(bool on) {
@@ -84,27 +98,17 @@ void KeyButton::setLabelPainter(LabelPainter painter) {
     update();
 }
 
-void KeyButton::setOverhang(qreal points) {
-    m_overhang = points;
-    updateGeometry();
-    update();
-}
-
 void KeyButton::setOuterEffects(qreal scale, qreal opacity) {
     if (scale == m_outerScale && opacity == m_outerOpacity) {
         return;
     }
     m_outerScale = scale;
     m_outerOpacity = opacity;
-    update();
+    refresh();
 }
 
 bool KeyButton::isKeyDown() const {
     return isDown() && (isNudge() || isEnabled());
-}
-
-QRectF KeyButton::capRect() const {
-    return QRectF(rect()).adjusted(m_overhang, m_overhang, -m_overhang, -m_overhang);
 }
 
 qreal KeyButton::labelOffset() const {
@@ -256,35 +260,48 @@ void KeyButton::paintLabel(QPainter& painter, const QRectF& rect, const PaintEff
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, label);
 }
 
+void KeyButton::transformCap(QPainter& painter) const {
+    const QPointF centre = capRect().center();
+    const qreal s = capScale();
+    painter.translate(centre);
+    painter.scale(m_outerScale * s, m_outerScale * s);
+    painter.translate(-centre);
+}
+
+void KeyButton::paintGlow(QPainter& painter) {
+    const qreal glow = m_glow.value();
+    if (!isPrimary() || glow <= 0.001) {
+        return;
+    }
+    painter.setOpacity(m_outerOpacity);
+    transformCap(painter);
+    // Saturation and opacity follow the enabled flag, as over the key. Settled
+    // glows repeat one opacity: baked into the cached image.
+    const qreal enabled = m_enabled.value();
+    const PaintEffects whole{0, 0.1 + 0.9 * enabled, 0.35 + 0.65 * enabled};
+    const qreal radius = std::round(glowRadius() * 2) / 2;
+    QColor colour = whole.apply(Instrument::Palette::amber()).toRgb();
+    colour.setAlphaF(float(std::round(glow * whole.opacity * colour.alphaF() * 64) / 64));
+    Glow::draw(painter, Shapes::continuousRoundedRect(capRect(), 9), QStringLiteral("squircle 9"),
+               colour, radius);
+}
+
 void KeyButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF cap = capRect();
-    const QPointF centre = cap.center();
-    painter.setOpacity(m_outerOpacity);
-    painter.translate(centre);
-    painter.scale(m_outerScale, m_outerScale);
-    painter.translate(-centre);
-
     const QMargins m = contentsMargins();
     const QRectF content = cap.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
     const qreal p = m_press.value();
+    painter.setOpacity(m_outerOpacity);
+    transformCap(painter);
 
     if (isNudge()) {
-        const qreal s = capScale();
-        painter.translate(centre);
-        painter.scale(s, s);
-        painter.translate(-centre);
         painter.setOpacity(m_outerOpacity * (1 - 0.3 * p));
         paintLabel(painter, content, {});
         return;
     }
-
-    const qreal s = capScale();
-    painter.translate(centre);
-    painter.scale(s, s);
-    painter.translate(-centre);
 
     if (const auto* key = std::get_if<KeyButtonStyle>(&m_style)) {
         const qreal latch = m_latch.value();
@@ -295,19 +312,10 @@ void KeyButton::paintEvent(QPaintEvent*) {
         return;
     }
 
-    // Primary: glow, then the surface and the label; saturation and opacity
-    // follow the enabled flag over all of it.
+    // Primary (its glow is in the layer underneath): saturation and opacity
+    // follow the enabled flag over the surface and the label.
     const qreal enabled = m_enabled.value();
     const PaintEffects whole{0, 0.1 + 0.9 * enabled, 0.35 + 0.65 * enabled};
-    const qreal glow = m_glow.value();
-    if (glow > 0.001) {
-        // Settled glows repeat one opacity: baked into the cached image.
-        const qreal radius = std::round(glowRadius() * 2) / 2;
-        QColor colour = whole.apply(Instrument::Palette::amber()).toRgb();
-        colour.setAlphaF(float(std::round(glow * whole.opacity * colour.alphaF() * 64) / 64));
-        Glow::draw(painter, Shapes::continuousRoundedRect(cap, 9), QStringLiteral("squircle 9"),
-                   colour, radius);
-    }
     const PaintEffects surface = whole.over({m_brightness.value(), 1, 1});
     BevelSurface::paint(painter, cap, Bevel::primary().thinned(p), 9, surface);
     paintLabel(painter, content.translated(0, labelOffset()), surface);
@@ -322,9 +330,7 @@ QSize KeyButton::sizeHint() const {
         w += m_symbolSize + (text().isEmpty() ? 0 : 6);
         h = std::max(h, m_symbolSize);
     }
-    const int o = int(std::ceil(m_overhang));
-    return {int(std::ceil(w)) + m.left() + m.right() + 2 * o,
-            int(std::ceil(h)) + m.top() + m.bottom() + 2 * o};
+    return {int(std::ceil(w)) + m.left() + m.right(), int(std::ceil(h)) + m.top() + m.bottom()};
 }
 
 } // namespace tolvin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimatedValue.h"
+#include "GlowLayer.h"
 #include "KeyButtonStyle.h"
 #include "NudgeButtonStyle.h"
 #include "NudgeLinkStyle.h"
@@ -8,6 +9,7 @@
 #include "PrimaryKeyButtonStyle.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <functional>
 #include <variant>
 
@@ -15,8 +17,8 @@ namespace tolvin {
 
 // A button drawn as a physical key in one of the kit's styles. The label is
 // the button's text and/or a symbol (or a painter of the caller's); the
-// contents margins are the label's padding. Primary keys leave an overhang
-// around the cap for their glow.
+// contents margins are the label's padding. The widget is the key cap: a
+// primary key's glow paints outside it, in a GlowLayer.
 class KeyButton : public QAbstractButton {
 public:
     using Style =
@@ -25,6 +27,7 @@ public:
 
     explicit KeyButton(Style style, QWidget* parent = nullptr);
     KeyButton(const QString& text, Style style, QWidget* parent = nullptr);
+    ~KeyButton() override;
 
     void setKeyStyle(Style style);
     const Style& keyStyle() const { return m_style; }
@@ -35,14 +38,17 @@ public:
     void setSymbol(const QString& name, qreal size, QFont::Weight weight = QFont::Medium);
     void setForeground(const QColor& color);
     void setLabelPainter(LabelPainter painter);
-    void setOverhang(qreal points);
-    qreal overhang() const { return m_overhang; }
     // Scale and opacity set by a container (the swipe keys' reveal).
     void setOuterEffects(qreal scale, qreal opacity);
 
     // Pressed, and enabled (a nudge is down whenever pressed).
     bool isKeyDown() const;
-    QRectF capRect() const;
+    // The key cap: the whole widget.
+    QRectF capRect() const { return QRectF(rect()); }
+    // Where a primary key's glow paints (beside it, in its parent), or null.
+    GlowLayer* glowLayer() const { return m_glowLayer; }
+    // Room the glow takes on every side of the cap at most.
+    static constexpr int glowMargin = 22;
 
     // The drawn state, for tests and for the key's own painting.
     qreal labelOffset() const;
@@ -75,6 +81,10 @@ private:
     void syncDown();
     void setHovering(bool hovering);
     void retargetLooks(const Animation& animation);
+    void refresh();
+    void paintGlow(QPainter& painter);
+    // The outer effects and the cap's scale about its centre.
+    void transformCap(QPainter& painter) const;
     bool isPrimary() const { return std::holds_alternative<PrimaryKeyButtonStyle>(m_style); }
     bool isNudge() const;
 
@@ -84,7 +94,7 @@ private:
     QFont::Weight m_symbolWeight = QFont::Medium;
     QColor m_foreground;
     LabelPainter m_labelPainter;
-    qreal m_overhang = 0;
+    QPointer<GlowLayer> m_glowLayer;
     qreal m_outerScale = 1;
     qreal m_outerOpacity = 1;
     bool m_down = false;

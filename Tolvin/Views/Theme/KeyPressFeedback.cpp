@@ -2,7 +2,7 @@
 
 #include "Environment.h"
 #include "Feedback.h"
-#include "InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 namespace tolvin {
 

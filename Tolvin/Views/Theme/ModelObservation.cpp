@@ -31,4 +31,11 @@ ModelObservation* observe(ObservableObject& model, QObject* receiver,
     return link;
 }
 
+ModelObservation* observe(Defaults& defaults, const std::string& key, QObject* receiver,
+                          std::function<void()> update) {
+    auto* link = new ModelObservation(receiver, std::move(update));
+    link->setSubscription(defaults.observe(key, [link] { link->changed(); }));
+    return link;
+}
+
 } // namespace tolvin

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/Defaults.h"
 #include "Platform/Observable.h"
 
 #include <QObject>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace tolvin {
@@ -26,6 +28,10 @@ private:
 
 // observe(manager, this, [this] { refresh(); });
 ModelObservation* observe(ObservableObject& model, QObject* receiver, std::function<void()> update);
+
+// A stored setting: observe(defaults, AppSettings::kKeySoundsEnabled, this, ...).
+ModelObservation* observe(Defaults& defaults, const std::string& key, QObject* receiver,
+                          std::function<void()> update);
 
 template <typename... Args>
 ModelObservation* observe(Signal<Args...>& signal, QObject* receiver,

@@ -5,7 +5,7 @@
 #include "Platform/Linux/Audio/QtAudioEngine.h"
 #include "Platform/Linux/Audio/WavFileReader.h"
 #include "Platform/Testing/TestPlatform.h"
-#include "Tolvin/Views/Theme/InterfaceSound.h"
+#include "Tolvin/Services/InterfaceSound.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -72,9 +72,10 @@ void requireValidJson(const Data& bytes) {
 }
 
 template <typename T, typename Decode> void roundTrip(const T& value, Decode decode) {
+    // Whatever reads back is storable again: no infinity or bad text gets in.
     const auto first = encodeJson(value);
     if (!first) {
-        return; // e.g. a number too large for a double
+        std::abort();
     }
     const auto again = decode(*first);
     if (!again) {

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (data[0] & 1) {
         std::vector<std::uint32_t> values((size - 1) / 4);
-        std::memcpy(values.data(), data + 1, values.size() * 4);
+        if (!values.empty()) { // an empty vector's data() may be null
+            std::memcpy(values.data(), data + 1, values.size() * 4);
+        }
         const auto icon = tolvin::WindowIcon::select(values.data(), values.size(), data[0] >> 1);
         if (icon && icon->pixels.size() != std::size_t(icon->width) * std::size_t(icon->height)) {
             __builtin_trap();

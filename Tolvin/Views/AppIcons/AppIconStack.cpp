@@ -1,0 +1,93 @@
+#include "AppIconStack.h"
+
+#include "AppIconView.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <cmath>
+
+namespace tolvin {
+
+AppIconStack::AppIconStack(std::vector<std::string> appNames, qreal iconSize, QWidget* parent)
+    : QWidget(parent), m_names(std::move(appNames)), m_iconSize(iconSize) {
+    setFixedSize(sizeHint());
+}
+
+void AppIconStack::setAppNames(std::vector<std::string> appNames) {
+    m_names = std::move(appNames);
+    setFixedSize(sizeHint());
+    if (isVisible()) {
+        lookUp();
+    }
+    update();
+}
+
+qreal AppIconStack::iconLeft(std::size_t index) const {
+    return qreal(index) * (m_iconSize - 0.27 * m_iconSize);
+}
+
+QSize AppIconStack::sizeHint() const {
+    if (m_names.empty()) {
+        return {0, int(std::ceil(m_iconSize))};
+    }
+    return {int(std::ceil(iconLeft(m_names.size() - 1) + m_iconSize)), int(std::ceil(m_iconSize))};
+}
+
+void AppIconStack::lookUp() {
+    m_icons.clear();
+    for (const auto& name : m_names) {
+        m_icons.push_back(AppIconView::findAppIcon(name));
+    }
+}
+
+void AppIconStack::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    lookUp();
+    update();
+}
+
+QString AppIconStack::nameAt(QPointF point) const {
+    // The first icon lies on top, so it wins where icons overlap.
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        const QRectF box(iconLeft(i), 0, m_iconSize, m_iconSize);
+        if (box.contains(point)) {
+            return QString::fromStdString(m_names[i]);
+        }
+    }
+    return {};
+}
+
+bool AppIconStack::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString name = nameAt(help->pos());
+        if (name.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), name, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void AppIconStack::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Last first, so each earlier icon lies on the one after it.
+    for (std::size_t k = m_names.size(); k-- > 0;) {
+        const QRectF box(iconLeft(k), 0, m_iconSize, m_iconSize);
+        // The shadow falls one point to the right, onto the next icon.
+        QColor shadow(0, 0, 0);
+        shadow.setAlphaF(0.6f * 0.35f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shadow);
+        painter.drawRoundedRect(box.translated(1, 0).adjusted(0.5, 1, 0.5, -1), m_iconSize * 0.22,
+                                m_iconSize * 0.22);
+        AppIconView::paintIcon(painter, box, k < m_icons.size() ? m_icons[k] : QIcon());
+    }
+}
+
+} // namespace tolvin
