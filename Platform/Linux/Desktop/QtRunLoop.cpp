@@ -21,9 +21,10 @@ double steadySeconds() {
 
 // Timers due this close together run in one wake-up.
 constexpr double kTogether = 0.0005;
-// How much later a repeating timer may fire so that it shares another's
-// wake-ups: the slack the platform's coarse timers take too.
-constexpr double kAlignSlack = 0.05;
+// How much later, in parts of its interval, a repeating timer may fire so
+// that it shares another's wake-ups (timers started in one burst of start-up
+// work lie up to a few tens of milliseconds apart).
+constexpr double kAlignSlack = 0.1;
 // Only timers this slow are put in phase; faster ones (animations) keep theirs.
 constexpr double kAlignFrom = 0.5;
 
