@@ -109,8 +109,11 @@ int SettingsTest::haptics(HapticPattern pattern) const {
 }
 
 void SettingsTest::nextTurn() {
-    QApplication::processEvents();
-    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        QApplication::processEvents();
+        // Views that went with deleteLater() are gone by the next turn.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void SettingsTest::settle(double seconds) {

@@ -47,6 +47,21 @@ protected:
 
     static QImage render(QWidget& widget, qreal dpr = 2);
 
+    // The descendants of a type (also of types without their own meta-object).
+    template <typename T> static std::vector<T*> descendants(const QObject* root) {
+        std::vector<T*> found;
+        for (QObject* child : root->findChildren<QObject*>()) {
+            if (auto* typed = dynamic_cast<T*>(child)) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    template <typename T> static T* descendant(const QObject* root) {
+        const auto all = descendants<T>(root);
+        return all.empty() ? nullptr : all.front();
+    }
+
     TestPlatform tp;
     RecordingHaptics haptic;
     FakeAudioEngine engine;

@@ -261,8 +261,10 @@ std::vector<CategoryBlock*> BlockingSettingsPane::rows() const {
     if (!m_list) {
         return rows;
     }
-    for (auto* block : m_list->findChildren<CategoryBlock*>()) {
-        rows.push_back(block);
+    for (auto* widget : m_list->findChildren<QWidget*>()) {
+        if (auto* block = dynamic_cast<CategoryBlock*>(widget)) {
+            rows.push_back(block);
+        }
     }
     // In the list's order, top to bottom.
     std::sort(rows.begin(), rows.end(), [](CategoryBlock* a, CategoryBlock* b) {
@@ -275,8 +277,9 @@ CategoryBlock* BlockingSettingsPane::row(const std::string& categoryID) const {
     if (!m_list) {
         return nullptr;
     }
-    for (auto* block : m_list->findChildren<CategoryBlock*>()) {
-        if (block->categoryID() == categoryID) {
+    for (auto* widget : m_list->findChildren<QWidget*>()) {
+        auto* block = dynamic_cast<CategoryBlock*>(widget);
+        if (block && block->categoryID() == categoryID) {
             return block;
         }
     }
@@ -287,8 +290,9 @@ QWidget* BlockingSettingsPane::swipeRow(const std::string& categoryID) const {
     if (!m_list) {
         return nullptr;
     }
-    for (auto* swipe : m_list->findChildren<SwipeActionsContainer*>()) {
-        if (swipe->objectName().toStdString() == categoryID) {
+    for (auto* widget : m_list->findChildren<QWidget*>()) {
+        auto* swipe = dynamic_cast<SwipeActionsContainer*>(widget);
+        if (swipe && swipe->objectName().toStdString() == categoryID) {
             return swipe;
         }
     }

@@ -315,6 +315,7 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
     m_shownSites = category.websites;
     for (QWidget* rows : {m_appRows, m_siteRows}) {
         for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            rows->layout()->removeWidget(child);
             child->hide();
             child->deleteLater();
         }
@@ -369,11 +370,9 @@ std::vector<std::string> CategoryPage::rowIDs() const {
         if (!rows) {
             continue;
         }
-        for (auto* row : rows->findChildren<SwipeActionsContainer*>(Qt::FindDirectChildrenOnly)) {
-            if (!row->isHidden() || !rows->isVisible()) {
-                if (rows->layout()->indexOf(row) >= 0) {
-                    ids.push_back(row->objectName().toStdString());
-                }
+        for (int i = 0; i < rows->layout()->count(); ++i) {
+            if (QWidget* row = rows->layout()->itemAt(i)->widget()) {
+                ids.push_back(row->objectName().toStdString());
             }
         }
     }
@@ -385,8 +384,9 @@ QWidget* CategoryPage::row(const std::string& id) const {
         if (!rows) {
             continue;
         }
-        for (auto* row : rows->findChildren<SwipeActionsContainer*>(Qt::FindDirectChildrenOnly)) {
-            if (row->objectName().toStdString() == id && rows->layout()->indexOf(row) >= 0) {
+        for (int i = 0; i < rows->layout()->count(); ++i) {
+            QWidget* row = rows->layout()->itemAt(i)->widget();
+            if (row && row->objectName().toStdString() == id) {
                 return row;
             }
         }
