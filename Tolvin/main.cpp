@@ -22,6 +22,8 @@
 #include "Platform/Linux/Shell/QtPopoverFactory.h"
 #include "Platform/Linux/Shell/SingleInstance.h"
 #include "Platform/Linux/Shell/X11FloatingPanels.h"
+#include "Platform/Linux/Wayland/DBusSessionProbe.h"
+#include "Platform/Linux/Wayland/KWinWorkspace.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
@@ -40,13 +42,29 @@ using namespace tolvin;
 
 namespace {
 
+// Plasma's Wayland session: KWin's workspace; otherwise X11's, which in another
+// Wayland session hides the XWayland clients and says so once.
+std::unique_ptr<Workspace> makeWorkspace(QDBusConnection bus, Log& log) {
+    const auto choice = WorkspaceChoice::choose(DBusSessionProbe(bus));
+    if (!choice.logLine.empty()) {
+        log.error("AppBlocker", choice.logLine);
+    }
+    if (choice.realisation == WorkspaceRealisation::KWin) {
+        auto kwin = std::make_unique<KWinWorkspace>(bus, &log);
+        if (kwin->waitUntilListed(5000)) {
+            return kwin;
+        }
+    }
+    return std::make_unique<X11Workspace>(&log);
+}
+
 // The Linux realisations of every layer, wired for this process.
 struct LinuxPlatform {
     explicit LinuxPlatform(QDBusConnection bus)
         : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
-          loginItems(appInfo), workspace(&log), folders("/usr/share", &log), application(appInfo),
-          statusBar(bus, application, &log), updateFramework(platform), bridge(platform),
-          scripts(bridge), registration(&log) {
+          loginItems(appInfo), workspace(makeWorkspace(bus, log)), folders("/usr/share", &log),
+          application(appInfo), statusBar(bus, application, &log), updateFramework(platform),
+          bridge(platform), scripts(bridge), registration(&log) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
         platform.defaults = &defaults;
@@ -54,7 +72,7 @@ struct LinuxPlatform {
         platform.notifications = &notifications;
         platform.loginItems = &loginItems;
         platform.haptics = &haptics;
-        platform.workspace = &workspace;
+        platform.workspace = workspace.get();
         platform.applicationFolders = &folders;
         platform.updateFramework = &updateFramework;
         platform.audioEngine = &audioEngine;
@@ -91,7 +109,7 @@ struct LinuxPlatform {
     DBusNotifications notifications;
     XdgLoginItems loginItems;
     NullHaptics haptics;
-    X11Workspace workspace;
+    std::unique_ptr<Workspace> workspace;
     XdgApplicationFolders folders;
     QtAudioEngine audioEngine{&log};
     WavFileReader audioFiles;
