@@ -8,7 +8,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -203,12 +202,16 @@ bool KWinWorkspace::waitUntilListed(int milliseconds) {
     if (!m_loaded) {
         return m_listed;
     }
-    QElapsedTimer elapsed;
-    elapsed.start();
     QEventLoop loop;
-    while (!m_listed && elapsed.elapsed() < milliseconds) {
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    m_onListed = [&loop] { loop.quit(); };
+    deadline.start(milliseconds);
+    if (!m_listed) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    m_onListed = nullptr;
     return m_listed;
 }
 
@@ -356,6 +359,9 @@ void KWinWorkspace::windowsListed(const QString& json) {
     }
     m_activeWindow = object.value(QStringLiteral("active")).toString();
     m_listed = true;
+    if (m_onListed) {
+        m_onListed();
+    }
     // Marks of windows that are gone.
     if (!m_storedMarks.empty()) {
         m_storedMarks.clear();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,6 +120,7 @@ private:
     std::vector<std::pair<QString, const char*>> m_commands;
     std::optional<QDBusMessage> m_poll;
     QTimer m_pollTimeout;
+    std::function<void()> m_onListed; // while waitUntilListed runs
     DesktopEntryCatalog m_catalog{m_log};
     Signal<RunningApplicationPtr> m_didLaunch;
     Signal<RunningApplicationPtr> m_didActivate;
