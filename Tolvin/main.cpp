@@ -23,6 +23,7 @@
 #include "Platform/Linux/Shell/SingleInstance.h"
 #include "Platform/Linux/Shell/X11FloatingPanels.h"
 #include "Platform/Linux/Wayland/DBusSessionProbe.h"
+#include "Platform/Linux/Wayland/GnomeShellWorkspace.h"
 #include "Platform/Linux/Wayland/KWinWorkspace.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
@@ -42,8 +43,9 @@ using namespace tolvin;
 
 namespace {
 
-// Plasma's Wayland session: KWin's workspace; otherwise X11's, which in another
-// Wayland session hides the XWayland clients and says so once.
+// Plasma's Wayland session: KWin's workspace; GNOME's with our Shell extension:
+// the extension's; otherwise X11's, which in another Wayland session hides the
+// XWayland clients and says so once.
 std::unique_ptr<Workspace> makeWorkspace(QDBusConnection bus, Log& log) {
     const auto choice = WorkspaceChoice::choose(DBusSessionProbe(bus));
     if (!choice.logLine.empty()) {
@@ -53,6 +55,12 @@ std::unique_ptr<Workspace> makeWorkspace(QDBusConnection bus, Log& log) {
         auto kwin = std::make_unique<KWinWorkspace>(bus, &log);
         if (kwin->waitUntilListed(5000)) {
             return kwin;
+        }
+    }
+    if (choice.realisation == WorkspaceRealisation::GnomeShell) {
+        auto shell = std::make_unique<GnomeShellWorkspace>(bus, &log);
+        if (shell->isConnected()) {
+            return shell;
         }
     }
     return std::make_unique<X11Workspace>(&log);

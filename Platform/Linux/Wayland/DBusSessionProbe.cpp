@@ -32,8 +32,11 @@ bool DBusSessionProbe::shellExtensionAnswers() const {
     }
     auto message = QDBusMessage::createMethodCall(
         QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/tolvin/ShellExtension"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
-    return m_bus.call(message, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const auto reply = m_bus.call(message, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().front().toString().contains(
+               QStringLiteral("org.tolvin.ShellExtension"));
 }
 
 bool DBusSessionProbe::shellExtensionInstalled() const {
