@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -36,12 +37,13 @@ const QString kBlocked = QStringLiteral("org.tolvin.TestBlocked");
 const QString kBlockedLater = QStringLiteral("org.tolvin.TestBlockedLater");
 const QString kOther = QStringLiteral("org.tolvin.TestOther");
 const QString kMinimisedBefore = QStringLiteral("org.tolvin.TestBlockedMinimised");
+const QString kX11 = QStringLiteral("TolvinBlockedX11");
 
 // Creation and minimising times of windows, from the extension's signals.
 class ShellSignals : public QObject {
     Q_OBJECT
 public:
-    std::map<QString, qint64> created, minimised; // by app id, ms on our clock
+    std::map<QString, qint64> created, minimised; // by app id or class, ms on our clock
     QElapsedTimer clock;
 public Q_SLOTS:
     void onCreated(const QString& json) { note(json, created); }
@@ -52,10 +54,14 @@ public Q_SLOTS:
         }
     }
 
+    static QString key(const QJsonObject& o) {
+        const QString appId = o.value(QStringLiteral("desktopFileName")).toString();
+        return appId.isEmpty() ? o.value(QStringLiteral("resourceClass")).toString() : appId;
+    }
+
 private:
     void note(const QString& json, std::map<QString, qint64>& into) {
-        const auto o = QJsonDocument::fromJson(json.toUtf8()).object();
-        into.try_emplace(o.value(QStringLiteral("desktopFileName")).toString(), clock.elapsed());
+        into.try_emplace(key(QJsonDocument::fromJson(json.toUtf8()).object()), clock.elapsed());
     }
 };
 
@@ -121,7 +127,8 @@ protected:
                                                                    QFileDevice::ExeOwner);
         for (const auto& [id, name] :
              {std::pair{kBlocked, "Blocked Native"}, std::pair{kBlockedLater, "Blocked Native"},
-              std::pair{kMinimisedBefore, "Blocked Native"}, std::pair{kOther, "Other Native"}}) {
+              std::pair{kMinimisedBefore, "Blocked Native"}, std::pair{kOther, "Other Native"},
+              std::pair{kX11, "Blocked X11"}}) {
             QFile file(path(QStringLiteral("home/.local/share/applications/%1.desktop").arg(id)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\n")
@@ -245,7 +252,7 @@ protected:
         }
         for (const auto& w : *windows) {
             const auto o = w.toObject();
-            if (o.value(QStringLiteral("desktopFileName")).toString() == appId) {
+            if (ShellSignals::key(o) == appId) {
                 return o.value(QStringLiteral("minimized")).toBool();
             }
         }
@@ -262,16 +269,40 @@ protected:
         return {};
     }
 
-    void startClient(const QString& appId) {
-        auto client = std::make_unique<QProcess>();
+    QProcess* startClient(const QString& appId) {
         auto env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        return start(env, {QStringLiteral("--app-id"), appId});
+    }
+
+    // An X11 client on the Shell's XWayland, whose display and key the Shell's
+    // log and runtime folder tell.
+    QProcess* startX11Client(const QString& wmClass) {
+        const QRegularExpression displayLine(QStringLiteral("Using public X11 display (:[0-9]+)"));
+        const auto match = displayLine.match(shellLog());
+        const auto auth =
+            QDir(path(QStringLiteral("runtime")))
+                .entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
+        if (!match.hasMatch() || auth.isEmpty()) {
+            ADD_FAILURE() << "no XWayland display in the Shell's log";
+            return nullptr;
+        }
+        auto env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), match.captured(1));
+        env.insert(QStringLiteral("XAUTHORITY"), path(QStringLiteral("runtime/")) + auth.front());
+        return start(env, {QStringLiteral("--class"), wmClass});
+    }
+
+    QProcess* start(const QProcessEnvironment& env, const QStringList& args) {
+        auto client = std::make_unique<QProcess>();
         client->setProcessEnvironment(env);
         client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client->start(QStringLiteral(TOLVIN_WINDOW_CLIENT), {QStringLiteral("--app-id"), appId});
-        ASSERT_TRUE(client->waitForStarted(10000));
+        client->start(QStringLiteral(TOLVIN_WINDOW_CLIENT), args);
+        EXPECT_TRUE(client->waitForStarted(10000));
         clients.push_back(std::move(client));
+        return clients.back().get();
     }
 
     QTemporaryDir root;
@@ -304,8 +335,10 @@ TEST_P(GnomeShellTest, WithTheExtensionEnabledHidesBlockedWindowsElseSaysSo) {
     startClient(kOther);
     startClient(kBlocked);
     startClient(kMinimisedBefore);
+    ASSERT_NE(startX11Client(kX11), nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return minimised(kOther) && minimised(kBlocked) && minimised(kMinimisedBefore);
+        return minimised(kOther) && minimised(kBlocked) && minimised(kMinimisedBefore) &&
+               minimised(kX11);
     })) << shellLog().toStdString();
     // The user minimised this one before the session.
     const QString before = idOf(kMinimisedBefore);
@@ -334,8 +367,10 @@ TEST_P(GnomeShellTest, WithTheExtensionEnabledHidesBlockedWindowsElseSaysSo) {
                             QString::fromLatin1(name), &heard, slot);
     }
     blocker->blockApp("Blocked Native");
-    EXPECT_TRUE(waitUntil([&] { return minimised(kBlocked).value_or(false); }))
-        << "a running blocked client";
+    blocker->blockApp("Blocked X11");
+    EXPECT_TRUE(waitUntil([&] {
+        return minimised(kBlocked).value_or(false) && minimised(kX11).value_or(false);
+    })) << "running blocked clients, native and X11";
 
     startClient(kBlockedLater);
     // Waited for by the signals alone: asking the Shell meanwhile would delay it.
@@ -350,7 +385,8 @@ TEST_P(GnomeShellTest, WithTheExtensionEnabledHidesBlockedWindowsElseSaysSo) {
 
     blocker->unblockAll();
     EXPECT_TRUE(waitUntil([&] {
-        return !minimised(kBlocked).value_or(true) && !minimised(kBlockedLater).value_or(true);
+        return !minimised(kBlocked).value_or(true) && !minimised(kBlockedLater).value_or(true) &&
+               !minimised(kX11).value_or(true);
     })) << "the session's end shows what was hidden";
     EXPECT_TRUE(minimised(kMinimisedBefore).value_or(false))
         << "the window the user minimised stays so";
