@@ -44,6 +44,7 @@ class ShellSignals : public QObject {
     Q_OBJECT
 public:
     std::map<QString, qint64> created, minimised; // by app id or class, ms on our clock
+    std::map<QString, int> minimisations;
     QElapsedTimer clock;
 public Q_SLOTS:
     void onCreated(const QString& json) { note(json, created); }
@@ -51,6 +52,7 @@ public Q_SLOTS:
         const auto o = QJsonDocument::fromJson(json.toUtf8()).object();
         if (o.value(QStringLiteral("minimized")).toBool()) {
             note(json, minimised);
+            ++minimisations[key(o)];
         }
     }
 
@@ -64,6 +66,33 @@ private:
         into.try_emplace(key(QJsonDocument::fromJson(json.toUtf8()).object()), clock.elapsed());
     }
 };
+
+// The test's own extension: brings a window to the front as the user would.
+constexpr const char* kActivatorMetadata =
+    R"({"uuid": "tolvin-test@tolvin.org", "name": "Tolvin test", "description": "Activates windows",
+       "shell-version": ["43", "44"]})";
+constexpr const char* kActivatorScript = R"js(
+const {Gio} = imports.gi;
+const Main = imports.ui.main;
+const Iface = `<node><interface name="org.tolvin.TestActivator">
+  <method name="Activate"><arg type="s" direction="in" name="id"/></method>
+</interface></node>`;
+class Activator {
+    enable() {
+        this._exported = Gio.DBusExportedObject.wrapJSObject(Iface, this);
+        this._exported.export(Gio.DBus.session, '/org/tolvin/TestActivator');
+    }
+    disable() { this._exported.unexport(); }
+    Activate(id) {
+        for (const actor of global.get_window_actors()) {
+            if (String(actor.meta_window.get_id()) === id) {
+                Main.activateWindow(actor.meta_window);
+            }
+        }
+    }
+}
+function init() { return new Activator(); }
+)js";
 
 class GnomeShellTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -119,8 +148,18 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        for (const char* sub : {"home/.config", "home/.local/share/applications", "runtime"}) {
+        for (const char* sub :
+             {"home/.config", "home/.local/share/applications", "runtime",
+              "home/.local/share/gnome-shell/extensions/tolvin-test@tolvin.org"}) {
             QDir().mkpath(path(QString::fromLatin1(sub)));
+        }
+        for (const auto& [file, text] : {std::pair{"metadata.json", kActivatorMetadata},
+                                         std::pair{"extension.js", kActivatorScript}}) {
+            QFile out(path(
+                QStringLiteral("home/.local/share/gnome-shell/extensions/tolvin-test@tolvin.org/") +
+                QLatin1String(file)));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text);
         }
         QFile::setPermissions(path(QStringLiteral("runtime")), QFileDevice::ReadOwner |
                                                                    QFileDevice::WriteOwner |
@@ -170,11 +209,11 @@ protected:
         ASSERT_FALSE(systemAddress.isEmpty());
 
         const bool enabled = GetParam();
-        ASSERT_TRUE(
-            run(QStringLiteral("gsettings"),
-                {QStringLiteral("set"), QStringLiteral("org.gnome.shell"),
-                 QStringLiteral("enabled-extensions"),
-                 enabled ? QStringLiteral("['tolvin@tolvin.org']") : QStringLiteral("[]")}));
+        ASSERT_TRUE(run(QStringLiteral("gsettings"),
+                        {QStringLiteral("set"), QStringLiteral("org.gnome.shell"),
+                         QStringLiteral("enabled-extensions"),
+                         enabled ? QStringLiteral("['tolvin@tolvin.org', 'tolvin-test@tolvin.org']")
+                                 : QStringLiteral("['tolvin-test@tolvin.org']")}));
 
         connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(sessionAddress, QStringLiteral("gnome-test")));
@@ -262,7 +301,7 @@ protected:
     QString idOf(const QString& appId) {
         for (const auto& w : listWindows().value_or(QJsonArray())) {
             const auto o = w.toObject();
-            if (o.value(QStringLiteral("desktopFileName")).toString() == appId) {
+            if (ShellSignals::key(o) == appId) {
                 return o.value(QStringLiteral("id")).toString();
             }
         }
@@ -371,6 +410,20 @@ TEST_P(GnomeShellTest, WithTheExtensionEnabledHidesBlockedWindowsElseSaysSo) {
     EXPECT_TRUE(waitUntil([&] {
         return minimised(kBlocked).value_or(false) && minimised(kX11).value_or(false);
     })) << "running blocked clients, native and X11";
+
+    // Brought to the front, each is hidden again.
+    for (const QString& key : {kBlocked, kX11}) {
+        ASSERT_TRUE(waitUntil([&] { return heard.minimisations[key] >= 1; }));
+        const auto reply = connection->call(
+            QDBusMessage::createMethodCall(
+                QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/tolvin/TestActivator"),
+                QStringLiteral("org.tolvin.TestActivator"), QStringLiteral("Activate"))
+                << idOf(key),
+            QDBus::Block, 5000);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return heard.minimisations[key] >= 2; }))
+            << key.toStdString() << ", brought to the front, is hidden again";
+    }
 
     startClient(kBlockedLater);
     // Waited for by the signals alone: asking the Shell meanwhile would delay it.
