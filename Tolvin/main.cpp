@@ -24,6 +24,7 @@
 #include "Platform/Linux/Shell/SingleInstance.h"
 #include "Platform/Linux/Shell/X11FloatingPanels.h"
 #include "Platform/Linux/X11/ApplicationIcons.h"
+#include "Platform/Linux/X11/TurnListedApplicationFolders.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
@@ -43,14 +44,21 @@ using namespace tolvin;
 namespace {
 
 // Application pictures from the desktop entries, the icon theme and the
-// windows' own icons.
+// windows' own icons; the entries as this turn of the event loop read them.
 struct LinuxApplicationIcons : ApplicationIconProvider {
     LinuxApplicationIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
-        : icons(folders, &workspace) {}
-    QIcon iconForFile(const std::string& path) const override { return icons.iconForFile(path); }
+        : listed(folders), icons(folders, &workspace) {}
+    QIcon iconForFile(const std::string& path) const override {
+        const auto entry = listed.entryAt(path);
+        return entry ? ApplicationIcons::iconForIconName(
+                           entry->localeString("Icon", DesktopEntry::environmentLocale())
+                               .value_or(""))
+                     : QIcon();
+    }
     QIcon iconForRunningApplication(const RunningApplication& app) const override {
         return icons.iconForRunningApplication(app, 64);
     }
+    TurnListedApplicationFolders listed;
     ApplicationIcons icons;
 };
 
@@ -69,7 +77,7 @@ struct LinuxPlatform {
         platform.loginItems = &loginItems;
         platform.haptics = &haptics;
         platform.workspace = &workspace;
-        platform.applicationFolders = &folders;
+        platform.applicationFolders = &icons.listed;
         platform.applicationIcons = &icons;
         platform.updateFramework = &updateFramework;
         platform.audioEngine = &audioEngine;
