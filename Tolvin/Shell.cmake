@@ -10,7 +10,8 @@ add_library(tolvin_shell STATIC
   MenuBarMark.cpp
   SettingsWindow.cpp
   TolvinApp.cpp)
-target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_screens tolvin_block_alert tolvin_linux)
+target_link_libraries(tolvin_shell PUBLIC tolvin_core tolvin_views tolvin_screens tolvin_settings
+  tolvin_block_alert tolvin_linux)
 
 add_executable(tolvin main.cpp)
 target_link_libraries(tolvin PRIVATE tolvin_options tolvin_shell tolvin_linux_files)

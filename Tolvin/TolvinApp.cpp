@@ -23,7 +23,7 @@ void TolvinApp::body() {
 
 void TolvinApp::openSettings() {
     if (!m_settingsWindow) {
-        m_settingsWindow = std::make_unique<SettingsWindow>();
+        m_settingsWindow = std::make_unique<SettingsWindow>(&m_appDelegate->focusManager);
     }
     m_settingsWindow->present();
 }

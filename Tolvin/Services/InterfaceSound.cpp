@@ -298,6 +298,21 @@ bool InterfaceSound::play(Sound sound, bool preview) {
     return scheduled;
 }
 
+bool InterfaceSound::canPlay(Sound sound) {
+    if (!buffer(sound)) {
+        return false;
+    }
+    const auto keyDown = buffer(Sound::keyDown);
+    if (!keyDown || !keyDown->format.isValid()) {
+        return false;
+    }
+    if (!engineRunning()) {
+        startEngine();
+        updateEngine();
+    }
+    return engineRunning();
+}
+
 AudioBufferPtr InterfaceSound::sessionEndBuffer() {
     return buffer(Sound::sessionEnd);
 }

@@ -17,6 +17,10 @@ public:
     static bool play(Sound sound, bool preview);
     static bool isEnabled(Sound sound);
 
+    // Whether the sound can really be heard now: its file and the key-down
+    // file (the engine's format) loaded, and the engine running or able to start.
+    static bool canPlay(Sound sound);
+
     // Loaded on first read; null when the file is missing or unreadable.
     static AudioBufferPtr sessionEndBuffer();
     static AudioBufferPtr blockedBuffer();

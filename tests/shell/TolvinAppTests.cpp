@@ -64,7 +64,8 @@ TEST_F(TolvinAppTest, SettingsOpenOnlyFromTheMenuAtTheirFixedSize) {
     application.openSettings();
     ASSERT_NE(app->settingsWindow(), nullptr);
     EXPECT_TRUE(app->settingsWindow()->isVisible());
-    EXPECT_EQ(app->settingsWindow()->size(), QSize(720, 532));
+    // The 720 × 532 content under the window's own 28-point title strip.
+    EXPECT_EQ(app->settingsWindow()->size(), QSize(720, 560));
     EXPECT_EQ(app->settingsWindow()->minimumSize(), app->settingsWindow()->maximumSize());
     app->settingsWindow()->hide();
 }

@@ -1,0 +1,302 @@
+#include "BlockingSettingsPane.h"
+
+#include "CategoryPage.h"
+#include "SettingsControls.h"
+#include "Tolvin/Extensions/StringTrimming.h"
+#include "Tolvin/Models/CategoryStore.h"
+#include "Tolvin/Models/FocusManager.h"
+#include "Tolvin/Views/Presets/BlockedSummaryRow.h"
+#include "Tolvin/Views/Shared/SwipeActionsContainer.h"
+#include "Tolvin/Views/Shared/SwipeOpenID.h"
+#include "Tolvin/Views/Theme/Instrument.h"
+#include "Tolvin/Views/Theme/ModelObservation.h"
+#include "Tolvin/Views/Theme/SectionLabel.h"
+#include "Tolvin/Views/Theme/SymbolView.h"
+#include "Tolvin/Views/Theme/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tolvin {
+
+namespace {
+
+QString counted(std::size_t n, const char* noun) {
+    QString text = QString::number(qulonglong(n)) + QLatin1Char(' ') + QLatin1String(noun);
+    if (n != 1) {
+        text += QLatin1Char('s');
+    }
+    return text;
+}
+
+QWidget* transparent(QWidget* widget) {
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return widget;
+}
+
+} // namespace
+
+// ---- CategoryBlock
+
+CategoryBlock::CategoryBlock(const BlockCategory& category, std::function<void()> action,
+                             QWidget* parent)
+    : KeyButton(KeyButtonStyle{Bevel::card(), Bevel::latched(), 10, false}, parent),
+      m_categoryID(category.id) {
+    setFixedHeight(44);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The labels inside take the text colours of a window, not of a button.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(10);
+    m_name = settingsText(displayName(category), 14, QFont::Medium, 0.28,
+                          Instrument::Palette::label(), this);
+    row->addWidget(transparent(m_name), 0, Qt::AlignVCenter);
+    row->addSpacing(2);
+    row->addStretch(1);
+    if (category.apps.empty() && category.websites.empty()) {
+        m_summary = settingsText(QStringLiteral("Empty"), 11, QFont::Normal, 0,
+                                 Instrument::Palette::labelTertiary(), this);
+    } else {
+        auto* summary =
+            new BlockedSummaryRow(category.apps, int(category.websites.size()), 5, 18, this);
+        // At its ideal size: it never shrinks.
+        summary->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        summary->setFixedWidth(summary->sizeHint().width());
+        m_summary = summary;
+    }
+    row->addWidget(transparent(m_summary), 0, Qt::AlignVCenter);
+    auto* chevron = new SymbolView(QStringLiteral("chevron.right"), 10, QFont::DemiBold,
+                                   Instrument::Palette::labelQuaternary(), this);
+    chevron->setFixedSize(chevron->sizeHint());
+    row->addWidget(transparent(chevron), 0, Qt::AlignVCenter);
+    setAccessibleName(displayName(category));
+    setAccessibleDescription(accessibilitySummary(category));
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action) {
+            action();
+        }
+    });
+}
+
+QString CategoryBlock::displayName(const BlockCategory& category) {
+    const std::string trimmed = trimmingWhitespaceAndNewlines(category.name);
+    return trimmed.empty() ? QStringLiteral("Untitled category") : QString::fromStdString(trimmed);
+}
+
+QString CategoryBlock::accessibilitySummary(const BlockCategory& category) {
+    return counted(category.apps.size(), "app") + QStringLiteral(", ") +
+           counted(category.websites.size(), "site");
+}
+
+QString CategoryBlock::shownName() const {
+    return m_name->text();
+}
+
+bool CategoryBlock::showsEmpty() const {
+    const auto* label = dynamic_cast<const QLabel*>(m_summary);
+    return label && label->text() == QStringLiteral("Empty");
+}
+
+// ---- BlockingSettingsPane
+
+BlockingSettingsPane::BlockingSettingsPane(FocusManager* focusManager, QWidget* parent)
+    : QWidget(parent), m_focusManager(focusManager), m_store(CategoryStore::shared()),
+      m_swipedCategoryID(new SwipeOpenID(this)) {
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    observe(m_store, this, [this] { refresh(); });
+    showList();
+}
+
+bool BlockingSettingsPane::sessionIsActive() const {
+    if (!m_focusManager) {
+        return false;
+    }
+    const auto& session = m_focusManager->currentSession();
+    return session && session->isActive;
+}
+
+void BlockingSettingsPane::swapShown(QWidget* next) {
+    // The old view goes after this turn: its own keys may be what led here.
+    for (QWidget* old : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_page)}) {
+        if (old && old != next) {
+            m_layout->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_list = nullptr;
+    m_page = nullptr;
+    m_layout->addWidget(next);
+    next->show();
+}
+
+void BlockingSettingsPane::showList() {
+    QWidget* list = categoryList();
+    swapShown(list);
+    m_list = list;
+}
+
+void BlockingSettingsPane::showPage(const std::string& categoryID) {
+    auto* page = new CategoryPage(
+        categoryID, m_newCategoryID && *m_newCategoryID == categoryID, [this] { back(); },
+        m_focusManager, this);
+    swapShown(page);
+    m_page = page;
+}
+
+QWidget* BlockingSettingsPane::categoryList() {
+    auto* list = new QWidget(this);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(22);
+    column->addWidget(new SettingsPaneTitle(QStringLiteral("Blocking"), list));
+
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(8);
+    rows->addWidget(new SectionLabel(QStringLiteral("Categories"), list));
+    for (const BlockCategory& category : m_store.categories()) {
+        const std::string id = category.id;
+        auto* block = new CategoryBlock(category, [this, id] { open(id); });
+        if (category.defaults()) {
+            block->setParent(list);
+            rows->addWidget(block);
+            continue;
+        }
+        SwipeAction deleteAction{QStringLiteral("Delete"),
+                                 QStringLiteral("trash"),
+                                 Instrument::Palette::stop(),
+                                 true,
+                                 true,
+                                 [this, id] { deleteCategory(id); }};
+        auto* swipe = new SwipeActionsContainer(QString::fromStdString(id), m_swipedCategoryID,
+                                                {deleteAction}, 44, 10, true, block, list);
+        swipe->setObjectName(QString::fromStdString(id));
+        swipe->setFixedHeight(44);
+        rows->addWidget(swipe);
+    }
+
+    m_newCategory = new KeyButton(KeyButtonStyle{Bevel::key(), Bevel::latched(), 10, false}, list);
+    QFont font = Instrument::font(12, QFont::Medium);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.24);
+    m_newCategory->setLabelPainter(
+        [font](QPainter& painter, const QRectF& rect, const PaintEffects& effects) {
+            const QColor ink = effects.apply(Instrument::Palette::labelTertiary());
+            const qreal side = Symbols::boxSide(11);
+            Symbols::paint(painter, QStringLiteral("plus"),
+                           QPointF(rect.left() + side / 2, rect.center().y()), 11, QFont::DemiBold,
+                           ink);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(rect.adjusted(side + 9, 0, 0, 0),
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                             QStringLiteral("New category"));
+        });
+    m_newCategory->setContentsMargins(14, 0, 14, 0);
+    m_newCategory->setFixedHeight(44);
+    m_newCategory->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_newCategory->setAccessibleName(QStringLiteral("New category"));
+    connect(m_newCategory, &QAbstractButton::clicked, this, [this] { addCategory(); });
+    rows->addWidget(m_newCategory);
+    column->addLayout(rows);
+
+    m_note = nullptr;
+    if (sessionIsActive()) {
+        m_note = settingsText(QStringLiteral("You're focusing. Changes here apply from your next "
+                                             "session."),
+                              11, QFont::Normal, 0, Instrument::Palette::labelTertiary(), list);
+        column->addWidget(m_note);
+    }
+    return list;
+}
+
+void BlockingSettingsPane::refresh() {
+    if (m_openCategoryID) {
+        if (m_store.category(*m_openCategoryID)) {
+            if (!m_page) {
+                showPage(*m_openCategoryID);
+            }
+            return;
+        }
+        // The category went meanwhile: the list again.
+        m_openCategoryID.reset();
+    }
+    showList();
+}
+
+void BlockingSettingsPane::open(const std::string& categoryID) {
+    m_swipedCategoryID->clear();
+    m_openCategoryID = categoryID;
+    if (m_store.category(categoryID)) {
+        showPage(categoryID);
+    } else {
+        m_openCategoryID.reset();
+        showList();
+    }
+}
+
+void BlockingSettingsPane::addCategory() {
+    const BlockCategory category = m_store.addCategory();
+    m_newCategoryID = category.id;
+    open(category.id);
+}
+
+void BlockingSettingsPane::deleteCategory(const std::string& categoryID) {
+    m_store.deleteCategory(categoryID);
+}
+
+void BlockingSettingsPane::back() {
+    m_swipedCategoryID->clear();
+    m_openCategoryID.reset();
+    showList();
+}
+
+std::vector<CategoryBlock*> BlockingSettingsPane::rows() const {
+    std::vector<CategoryBlock*> rows;
+    if (!m_list) {
+        return rows;
+    }
+    for (auto* widget : m_list->findChildren<QWidget*>()) {
+        if (auto* block = dynamic_cast<CategoryBlock*>(widget)) {
+            rows.push_back(block);
+        }
+    }
+    // In the list's order, top to bottom.
+    std::sort(rows.begin(), rows.end(), [](CategoryBlock* a, CategoryBlock* b) {
+        return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
+    });
+    return rows;
+}
+
+CategoryBlock* BlockingSettingsPane::row(const std::string& categoryID) const {
+    if (!m_list) {
+        return nullptr;
+    }
+    for (auto* widget : m_list->findChildren<QWidget*>()) {
+        auto* block = dynamic_cast<CategoryBlock*>(widget);
+        if (block && block->categoryID() == categoryID) {
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* BlockingSettingsPane::swipeRow(const std::string& categoryID) const {
+    if (!m_list) {
+        return nullptr;
+    }
+    for (auto* widget : m_list->findChildren<QWidget*>()) {
+        auto* swipe = dynamic_cast<SwipeActionsContainer*>(widget);
+        if (swipe && swipe->objectName().toStdString() == categoryID) {
+            return swipe;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace tolvin

@@ -1,0 +1,440 @@
+#include "SettingsFixture.h"
+#include "Tolvin/Models/CategoryStore.h"
+#include "Tolvin/Models/FocusManager.h"
+#include "Tolvin/SettingsWindow.h"
+#include "Tolvin/Views/AppIcons/AppIconView.h"
+#include "Tolvin/Views/AppPicker/AppPickerSheet.h"
+#include "Tolvin/Views/Settings/BlockingSettingsPane.h"
+#include "Tolvin/Views/Settings/CategoryPage.h"
+#include "Tolvin/Views/Settings/SettingsControls.h"
+#include "Tolvin/Views/Settings/SettingsView.h"
+#include "Tolvin/Views/Settings/SiteField.h"
+#include "Tolvin/Views/Shared/SwipeActionsContainer.h"
+#include "Tolvin/Views/Shared/SwipeOpenID.h"
+#include "Tolvin/Views/Theme/HeadShake.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace tolvin;
+using namespace tolvin::testing;
+
+namespace {
+
+class BlockingTest : public SettingsTest {
+protected:
+    BlockingTest() {
+        folders.add("/Applications", "Calibre.app");
+        AppIconView::resetForTesting();
+    }
+    ~BlockingTest() override {
+        pane.reset();
+        window.reset();
+        manager.reset();
+        AppIconView::resetForTesting();
+    }
+    CategoryStore& store() { return CategoryStore::shared(); }
+    BlockingSettingsPane& makePane(FocusManager* focus = nullptr) {
+        pane = std::make_unique<BlockingSettingsPane>(focus);
+        pane->resize(480, 900);
+        pane->show();
+        nextTurn();
+        return *pane;
+    }
+    // A window with the blocking pane, shown and active (focus works in it).
+    BlockingSettingsPane& openWindow() {
+        tp.defaults.set(SettingsView::kPaneKey, std::string("blocking"));
+        window = std::make_unique<SettingsWindow>();
+        window->present();
+        QApplication::setActiveWindow(window.get());
+        nextTurn();
+        return *static_cast<BlockingSettingsPane*>(window->view()->paneContent());
+    }
+    FocusManager& focusManager() {
+        if (!manager) {
+            manager = std::make_unique<FocusManager>(tp.platform);
+        }
+        return *manager;
+    }
+    std::string userCategory(const std::string& name, std::vector<std::string> sites = {}) {
+        const auto id = store().addCategory().id;
+        store().rename(id, name);
+        for (const auto& site : sites) {
+            store().addWebsite(site, id);
+        }
+        return id;
+    }
+
+    std::unique_ptr<FocusManager> manager;
+    std::unique_ptr<BlockingSettingsPane> pane;
+    std::unique_ptr<SettingsWindow> window;
+};
+
+// ---- The list
+
+TEST_F(BlockingTest, BuiltInsArePlainRowsAndUserCategoriesSwipeToDelete) {
+    const auto mine = userCategory("Deep work");
+    BlockingSettingsPane& p = makePane();
+    ASSERT_EQ(p.rows().size(), 7u);
+    for (const BlockCategory& builtIn : BlockCategory::builtIns()) {
+        EXPECT_NE(p.row(builtIn.id), nullptr);
+        EXPECT_EQ(p.swipeRow(builtIn.id), nullptr) << builtIn.name;
+    }
+    auto* swipe = dynamic_cast<SwipeActionsContainer*>(p.swipeRow(mine));
+    ASSERT_NE(swipe, nullptr);
+    ASSERT_EQ(swipe->actions().size(), 1u);
+    EXPECT_EQ(swipe->actions()[0].title, QStringLiteral("Delete"));
+    EXPECT_TRUE(swipe->actions()[0].isDestructive);
+    EXPECT_EQ(p.rows().back()->categoryID(), mine);
+
+    // Deleting from the swipe asks nothing and leaves presets alone.
+    FocusSession session;
+    session.blockCategories = {*store().category(mine)};
+    focusManager().savePreset(session);
+    swipe->actions()[0].action();
+    nextTurn();
+    EXPECT_FALSE(store().category(mine));
+    EXPECT_EQ(p.row(mine), nullptr);
+    EXPECT_EQ(focusManager().savedPresets().at(0).categoryIDs, std::vector<std::string>{mine});
+}
+
+TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
+    const auto blank = userCategory("   ");
+    const auto padded = userCategory("  Deep work \n");
+    const auto sites = userCategory("Sites", {"example.com", "example.org"});
+    BlockingSettingsPane& p = makePane();
+    EXPECT_EQ(p.row(blank)->shownName(), QStringLiteral("Untitled category"));
+    EXPECT_EQ(p.row(blank)->accessibleName(), QStringLiteral("Untitled category"));
+    EXPECT_TRUE(p.row(blank)->showsEmpty());
+    EXPECT_EQ(p.row(padded)->shownName(), QStringLiteral("Deep work"));
+    EXPECT_FALSE(p.row(sites)->showsEmpty());
+    EXPECT_TRUE(p.row(sites)->summary()->isVisible());
+}
+
+TEST_F(BlockingTest, TheAccessibilityValueCountsAppsAndSitesExactly) {
+    struct Case {
+        std::size_t apps;
+        std::size_t sites;
+        const char* expected;
+    };
+    for (const Case c : {Case{1, 2, "1 app, 2 sites"}, Case{1, 1, "1 app, 1 site"},
+                         Case{0, 0, "0 apps, 0 sites"}, Case{3, 0, "3 apps, 0 sites"}}) {
+        BlockCategory category;
+        category.apps.assign(c.apps, "App");
+        category.websites.assign(c.sites, "example.com");
+        EXPECT_EQ(CategoryBlock::accessibilitySummary(category), QString::fromUtf8(c.expected));
+    }
+    const auto mine = userCategory("Mine", {"example.com"});
+    BlockingSettingsPane& p = makePane();
+    EXPECT_EQ(p.row(mine)->accessibleDescription(), QStringLiteral("0 apps, 1 site"));
+}
+
+TEST_F(BlockingTest, TheFocusingNoteShowsOnlyWhileASessionIsActiveOrPaused) {
+    EXPECT_EQ(makePane().focusingNote(), nullptr);
+    EXPECT_EQ(makePane(&focusManager()).focusingNote(), nullptr);
+    FocusSession session;
+    session.duration = 600;
+    focusManager().startSession(session);
+    QLabel* note = makePane(&focusManager()).focusingNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(),
+              QStringLiteral("You're focusing. Changes here apply from your next session."));
+    focusManager().pauseSession();
+    EXPECT_NE(makePane(&focusManager()).focusingNote(), nullptr);
+    focusManager().stopSession();
+}
+
+TEST_F(BlockingTest, PressingARowClosesTheSwipedOneAndOpensItsPage) {
+    const auto a = userCategory("A");
+    const auto b = userCategory("B");
+    BlockingSettingsPane& p = makePane();
+    p.swipedCategoryID()->setValue(QString::fromStdString(a));
+    click(p.row(b));
+    nextTurn();
+    ASSERT_NE(p.page(), nullptr);
+    EXPECT_EQ(p.page()->categoryID(), b);
+    EXPECT_FALSE(p.swipedCategoryID()->value().isValid());
+    click(p.page()->backKey());
+    nextTurn();
+    EXPECT_EQ(p.page(), nullptr);
+    EXPECT_FALSE(p.swipedCategoryID()->value().isValid());
+    EXPECT_FALSE(dynamic_cast<SwipeActionsContainer*>(p.swipeRow(a))->isOpen());
+}
+
+TEST_F(BlockingTest, ACategoryThatVanishesUnderItsPageBringsTheListBack) {
+    const auto mine = userCategory("Mine", {"example.com"});
+    BlockingSettingsPane& p = makePane();
+    p.open(mine);
+    nextTurn();
+    ASSERT_NE(p.page(), nullptr);
+    store().deleteCategory(mine);
+    nextTurn();
+    EXPECT_EQ(p.page(), nullptr);
+    EXPECT_NE(p.list(), nullptr);
+    EXPECT_FALSE(p.openCategoryID());
+}
+
+// ---- New categories and their clean-up
+
+TEST_F(BlockingTest, AnAbandonedNewCategoryGoesAndOneWithASiteStays) {
+    BlockingSettingsPane& p = openWindow();
+    const std::size_t before = store().categories().size();
+    click(p.newCategoryKey());
+    nextTurn();
+    ASSERT_NE(p.page(), nullptr);
+    EXPECT_TRUE(p.page()->isNew());
+    EXPECT_EQ(store().categories().size(), before + 1);
+    // The name field takes the focus 0.25 s after the page appears.
+    tp.runLoop.advance(0.2);
+    EXPECT_FALSE(p.page()->nameField()->hasFocus());
+    tp.runLoop.advance(0.06);
+    EXPECT_TRUE(p.page()->nameField()->hasFocus());
+    key(p.page()->nameField(), Qt::Key_BracketLeft, Qt::ControlModifier);
+    nextTurn();
+    EXPECT_EQ(p.page(), nullptr);
+    EXPECT_EQ(store().categories().size(), before);
+
+    click(p.newCategoryKey());
+    nextTurn();
+    const std::string id = p.page()->categoryID();
+    p.page()->siteField()->field()->setText(QStringLiteral("example.com"));
+    p.page()->siteField()->add();
+    click(p.page()->backKey());
+    nextTurn();
+    ASSERT_TRUE(store().category(id));
+    EXPECT_EQ(p.row(id)->shownName(), QStringLiteral("Untitled category"));
+
+    // Opening it again from the list still counts as new: the name is focused again.
+    click(p.row(id));
+    nextTurn();
+    EXPECT_TRUE(p.page()->isNew());
+    tp.runLoop.advance(0.25);
+    EXPECT_TRUE(p.page()->nameField()->hasFocus());
+}
+
+TEST_F(BlockingTest, AClearedUserCategoryIsDeletedWhenItsPageGoesAway) {
+    const auto mine = userCategory("Mine", {"example.com"});
+    BlockingSettingsPane& p = makePane();
+    p.open(mine);
+    nextTurn();
+    EXPECT_FALSE(p.page()->isNew());
+    store().rename(mine, " ");
+    store().removeWebsite("example.com", mine);
+    nextTurn();
+    ASSERT_NE(p.page(), nullptr);
+    p.back();
+    nextTurn();
+    EXPECT_FALSE(store().category(mine));
+}
+
+TEST_F(BlockingTest, ANewCategorySurvivesTheAppPickerAndAMinimiseButNotTheWindowClosing) {
+    BlockingSettingsPane& p = openWindow();
+    click(p.newCategoryKey());
+    nextTurn();
+    const std::string id = p.page()->categoryID();
+    click(p.page()->addAppsKey());
+    nextTurn();
+    AppPickerSheet* picker = p.page()->appPicker();
+    ASSERT_NE(picker, nullptr);
+    QApplication::setActiveWindow(picker);
+    nextTurn();
+    ASSERT_NE(p.page(), nullptr);
+    EXPECT_TRUE(store().category(id));
+    picker->dismiss();
+    nextTurn();
+    QApplication::setActiveWindow(window.get());
+    window->setWindowState(Qt::WindowMinimized);
+    nextTurn();
+    window->setWindowState(Qt::WindowNoState);
+    nextTurn();
+    EXPECT_TRUE(store().category(id));
+    ASSERT_NE(p.page(), nullptr);
+
+    // A choice in the picker is stored at once and the rows follow.
+    click(p.page()->addAppsKey());
+    nextTurn();
+    p.page()->appPicker()->toggleApp("Calibre");
+    nextTurn();
+    EXPECT_EQ(store().category(id)->apps, std::vector<std::string>{"Calibre"});
+    EXPECT_NE(p.page()->row("app:Calibre"), nullptr);
+    p.page()->appPicker()->toggleApp("Calibre");
+    nextTurn();
+    EXPECT_TRUE(store().category(id)->apps.empty());
+
+    window->close();
+    nextTurn();
+    EXPECT_FALSE(store().category(id));
+}
+
+// ---- The page
+
+TEST_F(BlockingTest, ABuiltInPageRestoresDefaultsOnlyWhenItDiffers) {
+    const BlockCategory social = BlockCategory::builtIns().front();
+    BlockingSettingsPane& p = makePane();
+    p.open(social.id);
+    nextTurn();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isBuiltIn());
+    EXPECT_EQ(page->titleLabel()->text(), QString::fromStdString(social.name));
+    EXPECT_EQ(page->nameField(), nullptr);
+    EXPECT_EQ(page->deleteKey(), nullptr);
+    EXPECT_FALSE(page->restoreKey()->isEnabled());
+    click(page->restoreKey());
+    EXPECT_EQ(*store().category(social.id), social);
+
+    page->siteField()->field()->setText(QStringLiteral("example.org"));
+    page->siteField()->add();
+    nextTurn();
+    EXPECT_TRUE(page->restoreKey()->isEnabled());
+    click(page->restoreKey());
+    nextTurn();
+    EXPECT_EQ(*store().category(social.id), social);
+    EXPECT_FALSE(page->restoreKey()->isEnabled());
+    EXPECT_EQ(page->row("site:example.org"), nullptr);
+}
+
+TEST_F(BlockingTest, AUserPageNamesRowsAndCountsThePresetsThatUseIt) {
+    const auto mine = userCategory("Reading", {"example.com"});
+    store().setApps({"Calibre", "Newsreader"}, mine);
+    FocusSession session;
+    session.blockCategories = {*store().category(mine)};
+    focusManager().savePreset(session);
+    BlockingSettingsPane& p = makePane(&focusManager());
+    p.open(mine);
+    nextTurn();
+    CategoryPage* page = p.page();
+    EXPECT_EQ(page->nameField()->placeholderText(), QStringLiteral("Name this category"));
+    EXPECT_EQ(page->nameField()->text(), QStringLiteral("Reading"));
+    EXPECT_EQ(page->usageLabel()->text(), QStringLiteral("Used by 1 preset"));
+    EXPECT_EQ(page->rowIDs(),
+              (std::vector<std::string>{"app:Calibre", "app:Newsreader", "site:example.com"}));
+    // An installed app shows its icon, a missing one the dashed tile and its note.
+    EXPECT_NE(descendant<AppIconView>(page->row("app:Calibre")), nullptr);
+    EXPECT_EQ(descendant<AppIconView>(page->row("app:Newsreader")), nullptr);
+    EXPECT_EQ(descendant<IconTile>(page->row("app:Newsreader"))->systemName(),
+              QStringLiteral("app.dashed"));
+    bool noted = false;
+    for (auto* label : descendants<QLabel>(page->row("app:Newsreader"))) {
+        noted |= label->text() == QStringLiteral("Not on this Mac");
+    }
+    EXPECT_TRUE(noted);
+    EXPECT_EQ(descendant<IconTile>(page->row("site:example.com"))->systemName(),
+              QStringLiteral("globe"));
+
+    // Removing a row by its swipe action.
+    auto* swipe = dynamic_cast<SwipeActionsContainer*>(page->row("site:example.com"));
+    swipe->actions()[0].action();
+    nextTurn();
+    EXPECT_TRUE(store().category(mine)->websites.empty());
+
+    // Each keystroke renames, untrimmed.
+    page->nameField()->clear();
+    QApplication::setActiveWindow(page);
+    typeText(page->nameField(), QStringLiteral("Long reads "));
+    EXPECT_EQ(store().category(mine)->name, "Long reads ");
+}
+
+TEST_F(BlockingTest, UsageAndDeleteMessagesFollowTheCount) {
+    struct Case {
+        std::size_t n;
+        const char* usage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "Not in any presets yet", "Its apps and sites go with it."},
+        {1, "Used by 1 preset",
+         "Its apps and sites go with it, and it comes out of the preset that uses it."},
+        {3, "Used by 3 presets",
+         "Its apps and sites go with it, and it comes out of the 3 presets that use it."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CategoryPage::usage(c.n), QString::fromUtf8(c.usage));
+        EXPECT_EQ(CategoryPage::deleteMessage(c.n), QString::fromUtf8(c.message));
+    }
+}
+
+TEST_F(BlockingTest, DeletingFromThePageAsksWithTheDisplayNameAndReturnsToTheList) {
+    const auto mine = userCategory("   ", {"example.com"});
+    BlockingSettingsPane& p = openWindow();
+    p.open(mine);
+    nextTurn();
+    click(p.page()->deleteKey());
+    ASSERT_NE(p.page()->deleteDialog(), nullptr);
+    EXPECT_EQ(p.page()->deleteDialog()->title(),
+              QStringLiteral("Delete \u201CUntitled category\u201D?"));
+    EXPECT_EQ(p.page()->deleteDialog()->message(),
+              QStringLiteral("Its apps and sites go with it."));
+    click(p.page()->deleteDialog()->cancelKey());
+    nextTurn();
+    EXPECT_TRUE(store().category(mine));
+    click(p.page()->deleteKey());
+    click(p.page()->deleteDialog()->actionKey());
+    nextTurn();
+    EXPECT_FALSE(store().category(mine));
+    EXPECT_EQ(p.page(), nullptr);
+}
+
+TEST_F(BlockingTest, ReturnInTheNameMovesTheFocusToTheSiteField) {
+    const auto mine = userCategory("Mine");
+    BlockingSettingsPane& p = openWindow();
+    p.open(mine);
+    nextTurn();
+    p.page()->nameField()->setFocus();
+    key(p.page()->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(p.page()->siteField()->hasFieldFocus());
+    EXPECT_NE(p.page(), nullptr);
+}
+
+// ---- The site field
+
+TEST_F(BlockingTest, TheSiteFieldRefusesWithOneShakeEachAndKeepsTheText) {
+    const auto mine = userCategory("Mine", {"example.com"});
+    BlockingSettingsPane& p = openWindow();
+    p.open(mine);
+    nextTurn();
+    SiteField* field = p.page()->siteField();
+
+    // Blanks: the key is off and Return does nothing.
+    field->field()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(field->addKey()->isEnabled());
+    key(field->field(), Qt::Key_Return);
+    EXPECT_EQ(field->rejections(), 0);
+
+    int expected = 0;
+    for (const char* refused :
+         {"example.com", "localhost", ".example.com", "example.com.", "EXAMPLE.com"}) {
+        SCOPED_TRACE(refused);
+        field->field()->setText(QString::fromUtf8(refused));
+        EXPECT_TRUE(field->addKey()->isEnabled());
+        key(field->field(), Qt::Key_Return);
+        EXPECT_EQ(field->rejections(), ++expected);
+        EXPECT_EQ(field->shake()->trigger(), expected);
+        EXPECT_EQ(field->field()->text(), QString::fromUtf8(refused));
+        EXPECT_TRUE(field->hasFieldFocus());
+    }
+    EXPECT_EQ(store().category(mine)->websites, std::vector<std::string>{"example.com"});
+}
+
+TEST_F(BlockingTest, AnAcceptedAddressIsStoredAsItsHostAndTheFieldKeepsTheFocus) {
+    const auto mine = userCategory("Mine");
+    BlockingSettingsPane& p = openWindow();
+    p.open(mine);
+    nextTurn();
+    SiteField* field = p.page()->siteField();
+    field->field()->setText(QStringLiteral("  https://www.News.Example.org/today?x=1 "));
+    click(field->addKey());
+    EXPECT_EQ(store().category(mine)->websites, std::vector<std::string>{"news.example.org"});
+    EXPECT_TRUE(field->field()->text().isEmpty());
+    EXPECT_EQ(field->rejections(), 0);
+    EXPECT_TRUE(field->hasFieldFocus());
+    typeText(field->field(), QStringLiteral("example.net"));
+    key(field->field(), Qt::Key_Return);
+    nextTurn();
+    EXPECT_EQ(store().category(mine)->websites,
+              (std::vector<std::string>{"news.example.org", "example.net"}));
+    EXPECT_EQ(p.page()->rowIDs().back(), "site:example.net");
+}
+
+} // namespace
