@@ -1,7 +1,8 @@
 // The history and presets tabs: the first frame of a history tab of ten
-// cards (icons and summaries) at 2×, with ten and with 10,000 stored
-// sessions side by side; a frame of scrolling and of pulling; the first
-// frame after each tab switch. Run with QT_QPA_PLATFORM=offscreen.
+// cards (icons and summaries), with ten and with 10,000 stored sessions side
+// by side; a frame of scrolling and of pulling; the first frame after each
+// tab switch. Frames are painted into the window's backing store at 2x
+// (offscreen).
 
 #include "Platform/ApplicationIconProvider.h"
 #include "Platform/Testing/FakeApplicationFolders.h"
@@ -90,30 +91,49 @@ struct Scene {
     }
 };
 
-QImage frame(const QSize& size) {
-    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    return image;
+// Counts the frames a window's content was painted in.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        frames += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Shows a window and lets the window system expose it (its first frame).
+void expose(QWidget& widget) {
+    widget.show();
+    QCoreApplication::processEvents();
 }
 
-void paint(QWidget& widget, QImage& image) {
-    image.fill(Instrument::Palette::panel());
-    QPainter painter(&image);
-    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
+// One frame as the window system gets it: the whole window painted into its
+// backing store, at the 2x scale the program runs with.
+void paint(QWidget& widget) {
+    widget.repaint();
+    benchmark::ClobberMemory();
+}
+
+void checkPainted(benchmark::State& state, const PaintCounter& counter) {
+    if (counter.frames == 0) {
+        state.SkipWithError("nothing was painted");
+    }
 }
 
 // Building the tab and its first frame.
 void BM_HistoryFirstFrame(benchmark::State& state) {
     Scene scene(int(state.range(0)), state.range(1) == 1);
-    QImage image = frame({400, 440});
     for (auto _ : state) {
         HistoryView view(*scene.manager, 22);
+        PaintCounter counter(view);
         view.resize(400, 440);
-        view.show();
-        paint(view, image);
+        expose(view);
+        paint(view);
         state.PauseTiming();
+        checkPainted(state, counter);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
@@ -128,9 +148,8 @@ void BM_HistoryScrollFrame(benchmark::State& state) {
     Scene scene(10, state.range(1) == 1);
     HistoryView view(*scene.manager, 22);
     view.resize(400, 440);
-    view.show();
-    QImage image = frame(view.size());
-    paint(view, image);
+    expose(view);
+    PaintCounter counter(view);
     CardList* list = view.list();
     const bool pulling = state.range(0) == 1;
     list->beginInteraction();
@@ -138,9 +157,10 @@ void BM_HistoryScrollFrame(benchmark::State& state) {
     for (auto _ : state) {
         const qreal offset = pulling ? -qreal(step % 30) : qreal(step % 400);
         list->setContentOffset(offset);
-        paint(view, image);
+        paint(view);
         ++step;
     }
+    checkPainted(state, counter);
     list->setContentOffset(0);
     list->endInteraction();
     AnimationClock::shared().settle();
@@ -151,12 +171,13 @@ BENCHMARK(BM_HistoryScrollFrame)
     ->Unit(benchmark::kMillisecond);
 
 // The first frame after switching to a tab from the one before it
-// (start → history → presets → start...).
+// (presets → start, start → history, history → presets): the tab built,
+// laid out and painted one animation step into its fade.
 void BM_TabSwitch(benchmark::State& state) {
     Scene scene(10);
     FocusView view(*scene.manager, CategoryStore::shared());
-    view.show();
-    QImage image = frame(view.size());
+    expose(view);
+    PaintCounter counter(view);
     const FocusTab order[] = {FocusTab::start, FocusTab::history, FocusTab::presets};
     const FocusTab target = order[state.range(0)];
     const FocusTab before = order[(state.range(0) + 2) % 3];
@@ -165,11 +186,15 @@ void BM_TabSwitch(benchmark::State& state) {
         view.selectTab(before);
         AnimationClock::shared().settle();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        paint(view, image);
+        paint(view);
         state.ResumeTiming();
+        // The arriving tab fades in: its first frame is the animation's
+        // first step.
         view.selectTab(target);
-        paint(view, image);
+        AnimationClock::shared().advance(AnimationClock::frameInterval);
+        paint(view);
     }
+    checkPainted(state, counter);
 }
 BENCHMARK(BM_TabSwitch)
     ->Arg(0)
@@ -182,6 +207,7 @@ BENCHMARK(BM_TabSwitch)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     if (const char* source = std::getenv("TOLVIN_SOURCE_DIR")) {
         Instrument::registerFonts(QString(source) + "/Tolvin/Resources/Fonts");

@@ -51,6 +51,12 @@ protected:
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
+        // Silent keys: other tests listen to the same sound server.
+        const std::string defaults = FileDefaults::serialize({{"keySoundsEnabled", false}});
+        QDir(root.path()).mkpath(QStringLiteral("config/tolvin"));
+        QFile file(root.filePath(QStringLiteral("config/tolvin/defaults.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(defaults.data(), qint64(defaults.size()));
     }
 
     void TearDown() override {
