@@ -23,7 +23,11 @@
 #include "Platform/Linux/Shell/QtPopoverFactory.h"
 #include "Platform/Linux/Shell/SingleInstance.h"
 #include "Platform/Linux/Shell/X11FloatingPanels.h"
+#include "Platform/Linux/Wayland/DBusSessionProbe.h"
+#include "Platform/Linux/Wayland/GnomeShellWorkspace.h"
+#include "Platform/Linux/Wayland/KWinWorkspace.h"
 #include "Platform/Linux/X11/ApplicationIcons.h"
+#include "Platform/Linux/X11/TurnListedApplicationFolders.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Platform.h"
@@ -43,23 +47,53 @@ using namespace tolvin;
 namespace {
 
 // Application pictures from the desktop entries, the icon theme and the
-// windows' own icons.
+// windows' own icons; the entries as this turn of the event loop read them.
 struct LinuxApplicationIcons : ApplicationIconProvider {
     LinuxApplicationIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
-        : icons(folders, &workspace) {}
-    QIcon iconForFile(const std::string& path) const override { return icons.iconForFile(path); }
+        : listed(folders), icons(folders, &workspace) {}
+    QIcon iconForFile(const std::string& path) const override {
+        const auto entry = listed.entryAt(path);
+        return entry ? ApplicationIcons::iconForIconName(
+                           entry->localeString("Icon", DesktopEntry::environmentLocale())
+                               .value_or(""))
+                     : QIcon();
+    }
     QIcon iconForRunningApplication(const RunningApplication& app) const override {
         return icons.iconForRunningApplication(app, 64);
     }
+    TurnListedApplicationFolders listed;
     ApplicationIcons icons;
 };
+
+// Plasma's Wayland session: KWin's workspace; GNOME's with our Shell extension:
+// the extension's; otherwise X11's, which in another Wayland session hides the
+// XWayland clients and says so once.
+std::unique_ptr<Workspace> makeWorkspace(QDBusConnection bus, Log& log) {
+    const auto choice = WorkspaceChoice::choose(DBusSessionProbe(bus));
+    if (!choice.logLine.empty()) {
+        log.error("AppBlocker", choice.logLine);
+    }
+    if (choice.realisation == WorkspaceRealisation::KWin) {
+        auto kwin = std::make_unique<KWinWorkspace>(bus, &log);
+        if (kwin->waitUntilListed(5000)) {
+            return kwin;
+        }
+    }
+    if (choice.realisation == WorkspaceRealisation::GnomeShell) {
+        auto shell = std::make_unique<GnomeShellWorkspace>(bus, &log);
+        if (shell->isConnected()) {
+            return shell;
+        }
+    }
+    return std::make_unique<X11Workspace>(&log);
+}
 
 // The Linux realisations of every layer, wired for this process.
 struct LinuxPlatform {
     explicit LinuxPlatform(QDBusConnection bus)
         : defaults(FileDefaults::standardFolder(), &log, &runLoop), notifications(appInfo, bus),
-          loginItems(appInfo), workspace(&log), folders("/usr/share", &log),
-          icons(folders, workspace), application(appInfo), statusBar(bus, application, &log),
+          loginItems(appInfo), workspace(makeWorkspace(bus, log)), folders("/usr/share", &log),
+          icons(folders, *workspace), application(appInfo), statusBar(bus, application, &log),
           updateFramework(platform), bridge(platform), scripts(bridge), registration(&log) {
         platform.clock = &clock;
         platform.runLoop = &runLoop;
@@ -68,8 +102,8 @@ struct LinuxPlatform {
         platform.notifications = &notifications;
         platform.loginItems = &loginItems;
         platform.haptics = &haptics;
-        platform.workspace = &workspace;
-        platform.applicationFolders = &folders;
+        platform.workspace = workspace.get();
+        platform.applicationFolders = &icons.listed;
         platform.applicationIcons = &icons;
         platform.updateFramework = &updateFramework;
         platform.audioEngine = &audioEngine;
@@ -106,7 +140,7 @@ struct LinuxPlatform {
     DBusNotifications notifications;
     XdgLoginItems loginItems;
     NullHaptics haptics;
-    X11Workspace workspace;
+    std::unique_ptr<Workspace> workspace;
     XdgApplicationFolders folders;
     LinuxApplicationIcons icons;
     QtAudioEngine audioEngine{&log};

@@ -3,11 +3,13 @@
 // thread of the process over a window, per second, with the threads that
 // woke most. Medians of several runs.
 // Usage (under scripts/with-components):
-//   tolvin_session_wakeups <tolvin> [runs] [seconds]
+//   tolvin_session_wakeups <tolvin> [runs] [seconds] [panel|strip]
+// (panel: a panel host shows the item; strip: none, the item is our own strip window)
 
 #include "Platform/Linux/Core/FileDefaults.h"
 #include "tests/bridge/ChromiumCommand.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/X11Probe.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -105,12 +108,14 @@ struct Figure {
     std::map<QString, double> byThread;
 };
 
-Figure measure(const QString& program, double seconds, int run) {
+Figure measure(const QString& program, double seconds, int run, bool panel) {
     PrivateBus bus;
     QTemporaryDir root;
     auto host = bus.connect(QStringLiteral("wakeups-host-%1").arg(run));
     FakeWatcher watcher(host);
-    watcher.start();
+    if (panel) {
+        watcher.start();
+    }
     storeSession(root.path(), 3600);
     for (const char* sub : {"config/chromium", "data", "runtime", "home", "cache"}) {
         QDir(root.path()).mkpath(QString::fromLatin1(sub));
@@ -132,8 +137,14 @@ Figure measure(const QString& program, double seconds, int run) {
     tolvin.setStandardErrorFile(root.filePath(QStringLiteral("tolvin.log")));
     tolvin.start(program, {});
     Figure figure;
+    X11Probe probe;
     if (!tolvin.waitForStarted(10000) ||
-        !waitUntil([&] { return !watcher.registeredServices.isEmpty(); }, 15000)) {
+        !waitUntil(
+            [&] {
+                return panel ? !watcher.registeredServices.isEmpty()
+                             : !probe.clientsOf(tolvin.processId()).empty();
+            },
+            15000)) {
         std::fputs("the application did not show its item\n", stderr);
         return figure;
     }
@@ -214,11 +225,12 @@ int main(int argc, char** argv) {
     const QString program = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     const double seconds = argc > 3 ? std::atof(argv[3]) : 60;
+    const bool panel = argc <= 4 || std::strcmp(argv[4], "strip") != 0;
 
     std::vector<double> totals;
     std::map<QString, std::vector<double>> threads;
     for (int i = 0; i < runs; ++i) {
-        const Figure f = measure(program, seconds, i);
+        const Figure f = measure(program, seconds, i, panel);
         if (f.perSecond < 0) {
             continue;
         }
@@ -231,9 +243,9 @@ int main(int argc, char** argv) {
     if (totals.empty()) {
         return 1;
     }
-    std::printf("running session, one connected browser, popover closed: median %.2f "
+    std::printf("running session, one connected browser, popover closed, %s: median %.2f "
                 "wake-ups/s over %.0f s (%zu runs; goal at most 3)\n",
-                median(totals), seconds, totals.size());
+                panel ? "panel host" : "status strip", median(totals), seconds, totals.size());
     for (auto& [name, rates] : threads) {
         rates.resize(totals.size(), 0.0);
         if (median(rates) >= 0.05) {

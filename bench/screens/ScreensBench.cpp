@@ -7,6 +7,7 @@
 
 #include "Platform/ApplicationIconProvider.h"
 #include "Platform/Linux/X11/ApplicationIcons.h"
+#include "Platform/Linux/X11/TurnListedApplicationFolders.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
 #include "Platform/Testing/FakeApplicationFolders.h"
 #include "Platform/Testing/FakeWorkspace.h"
@@ -155,19 +156,27 @@ struct InstalledEntries {
     QTemporaryDir root;
 };
 
+// As the program wires them (main.cpp).
 struct LinuxIcons : ApplicationIconProvider {
     LinuxIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
-        : icons(folders, &workspace) {}
-    QIcon iconForFile(const std::string& path) const override { return icons.iconForFile(path); }
+        : listed(folders), icons(folders, &workspace) {}
+    QIcon iconForFile(const std::string& path) const override {
+        const auto entry = listed.entryAt(path);
+        return entry ? ApplicationIcons::iconForIconName(
+                           entry->localeString("Icon", DesktopEntry::environmentLocale())
+                               .value_or(""))
+                     : QIcon();
+    }
     QIcon iconForRunningApplication(const RunningApplication& app) const override {
         return icons.iconForRunningApplication(app, 64);
     }
+    TurnListedApplicationFolders listed;
     ApplicationIcons icons;
 };
 
 struct RealFolders {
     explicit RealFolders(Doubles& d, int count) : entries(count), icons(folders, d.workspace) {
-        d.tp.platform.applicationFolders = &folders;
+        d.tp.platform.applicationFolders = &icons.listed;
         d.tp.platform.applicationIcons = &icons;
     }
     InstalledEntries entries;
@@ -180,6 +189,8 @@ void BM_AppPickerOpenToFirstFrame(benchmark::State& state) {
     Doubles d;
     RealFolders real(d, int(state.range(0)));
     for (auto _ : state) {
+        // A click arrives in a turn of its own.
+        QCoreApplication::processEvents();
         AppPickerSheet sheet({"Application 1001", "Application 1002"});
         sheet.show();
         paint(sheet);
@@ -202,6 +213,8 @@ void BM_AppPickerKeystroke(benchmark::State& state) {
     paint(sheet);
     bool longer = false;
     for (auto _ : state) {
+        // A keystroke arrives in a turn of its own.
+        QCoreApplication::processEvents();
         sheet.setSearchText(longer ? QStringLiteral("Application 12")
                                    : QStringLiteral("Application 1"));
         longer = !longer;

@@ -1,8 +1,11 @@
 #include "Platform/Linux/Desktop/QtRunLoop.h"
 #include "QtTestApplication.h"
 
+#include <QAbstractEventDispatcher>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace tolvin {
 namespace {
@@ -85,6 +88,36 @@ TEST_F(QtRunLoopTest, HandlesOutliveTheLoop) {
     timer->invalidate();
     pumpFor(0.03);
     EXPECT_EQ(order, "");
+}
+
+// Spins, so that the next timer starts this much later without the event loop running.
+void busyWait(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
+
+TEST_F(QtRunLoopTest, SlowRepeatingTimersThatDivideOneAnotherShareTheirWakeUps) {
+    // A one-second tick and two-second checks, at half the time; either may start first.
+    for (const bool fineFirst : {true, false}) {
+        long wakeUps = 0;
+        const auto counting =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                             [&] { ++wakeUps; });
+        std::vector<long> fine;
+        std::vector<long> coarse;
+        TimerHandle first = loop.scheduleRepeating(
+            fineFirst ? 0.5 : 1.0, [&] { (fineFirst ? fine : coarse).push_back(wakeUps); });
+        busyWait(0.01);
+        TimerHandle second = loop.scheduleRepeating(
+            fineFirst ? 1.0 : 0.5, [&] { (fineFirst ? coarse : fine).push_back(wakeUps); });
+        ASSERT_TRUE(pumpUntil([&] { return coarse.size() >= 2; }));
+        QObject::disconnect(counting);
+        for (long at : coarse) {
+            EXPECT_NE(std::find(fine.begin(), fine.end(), at), fine.end())
+                << (fineFirst ? "fine first" : "coarse first");
+        }
+    }
 }
 
 } // namespace

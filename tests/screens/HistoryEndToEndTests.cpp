@@ -51,6 +51,12 @@ protected:
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
+        // Silent keys: other tests listen to the same sound server.
+        const std::string defaults = FileDefaults::serialize({{"keySoundsEnabled", false}});
+        QDir(root.path()).mkpath(QStringLiteral("config/tolvin"));
+        QFile file(root.filePath(QStringLiteral("config/tolvin/defaults.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(defaults.data(), qint64(defaults.size()));
     }
 
     void TearDown() override {
@@ -188,6 +194,12 @@ protected:
         return double(near) / (image.width() * image.height());
     }
 
+    // Waits until an area shows a colour (a card's white title, the amber
+    // of a key or of a duration).
+    bool waitForTone(const QRect& area, const QColor& tone, double atLeast = 0.003) {
+        return waitUntil([&] { return popover() && share(area, tone) > atLeast; }, 15000);
+    }
+
     void screenshot(const QString& name) {
         const QString dir = QString::fromLocal8Bit(std::getenv("TOLVIN_BINARY_DIR")) +
                             QStringLiteral("/tests/screens/screenshots");
@@ -227,15 +239,17 @@ TEST_F(HistoryEndToEndTest, SeenSavedStartedAndCleared) {
     EXPECT_EQ(history()[0].outcome, SessionOutcome::endedEarly);
 
     // The history tab shows the card; a press-drag left uncovers its keys.
+    const QColor white(235, 235, 235), amber(255, 176, 32);
+    const QRect firstTitle(36, 170, 160, 24);
     click(kHistoryTab);
-    pause(400);
+    ASSERT_TRUE(waitForTone(firstTitle, white)) << "the card's goal shows";
     screenshot(QStringLiteral("tab"));
-    const QColor amber(255, 176, 32);
     const QRect keysArea(178, kFirstCard.y() - 20, 202, 40);
     const double before = share(keysArea, amber);
     drag(kFirstCard + QPoint(100, 0), kFirstCard + QPoint(-80, 4));
+    EXPECT_TRUE(waitUntil([&] { return share(keysArea, amber) > before + 0.003; }, 5000))
+        << "the amber play key shows";
     screenshot(QStringLiteral("row-open"));
-    EXPECT_GT(share(keysArea, amber), before) << "the amber play key shows";
 
     // "Save" makes a preset.
     click(kSaveKey);
@@ -245,10 +259,11 @@ TEST_F(HistoryEndToEndTest, SeenSavedStartedAndCleared) {
 
     // The presets tab shows it, and its "Start" key starts it after a goal.
     click(kPresetsTab);
-    pause(400);
+    ASSERT_TRUE(waitForTone(QRect(320, 165, 50, 30), amber)) << "the preset's duration shows";
     screenshot(QStringLiteral("presets"));
     click(kPresetStart);
-    pause(400);
+    ASSERT_TRUE(waitForTone(QRect(290, 110, 70, 40), amber)) << "the goal sheet shows";
+    pause(200);
     type(QStringLiteral("Edit the report"));
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return current().has_value(); }, 15000)) << "the preset started";
@@ -260,8 +275,9 @@ TEST_F(HistoryEndToEndTest, SeenSavedStartedAndCleared) {
     pause(800);
 
     // Back on the presets tab (where the session started); to the history.
+    ASSERT_TRUE(waitForTone(QRect(320, 165, 50, 30), amber)) << "the presets tab is back";
     click(kHistoryTab);
-    pause(400);
+    ASSERT_TRUE(waitForTone(firstTitle, white));
 
     // A press-drag down pulls; letting go armed asks first; Escape cancels.
     drag(kFirstCard, kFirstCard + QPoint(0, 140));

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -142,16 +143,24 @@ protected:
         const QPoint p = probe->geometry(w).topLeft() + at;
         xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                  QStringLiteral("click"), QStringLiteral("1")});
-        waitUntil([] { return false; }, 150);
+    }
+    // Runs `action` and waits until the window's `area` shows something else.
+    void untilChanged(xcb_window_t w, QRect area, const std::function<void()>& action) {
+        const QRect onScreen = area.translated(probe->geometry(w).topLeft());
+        const QImage before = probe->grab(onScreen);
+        action();
+        EXPECT_TRUE(waitUntil([&] { return probe->grab(onScreen) != before; }, 15000))
+            << "the screen shows the change";
     }
     // Wheel clicks over the form until it reaches an end ("4" up, "5" down).
     void scroll(xcb_window_t w, const QString& button) {
         const QPoint p = probe->geometry(w).topLeft() + QPoint(200, 350);
         xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        for (int i = 0; i < 10; ++i) {
-            xdotool({QStringLiteral("click"), button});
-        }
-        waitUntil([] { return false; }, 300);
+        untilChanged(w, QRect(0, 140, 400, 340), [&] {
+            for (int i = 0; i < 10; ++i) {
+                xdotool({QStringLiteral("click"), button});
+            }
+        });
     }
     static void type(const QString& text) {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
@@ -168,7 +177,10 @@ protected:
             waitUntil([&] { return popover().has_value(); }, 1500);
         }
         ASSERT_TRUE(waitUntil([&] { return popover().has_value(); }, 15000)) << "the popover opens";
-        waitUntil([] { return false; }, 400);
+        const QColor amber(255, 176, 32), green(63, 191, 104);
+        ASSERT_TRUE(
+            waitUntil([&] { return badgeReads(amber, green) || badgeReads(green, amber); }, 15000))
+            << "its first frame is on screen";
     }
 
     void activateItem() {
@@ -267,8 +279,7 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     ASSERT_TRUE(waitUntil([&] { return picker().has_value(); }, 15000)) << "the picker opens";
     const xcb_window_t sheet = *picker();
     click(sheet, kSearchField);
-    type(QStringLiteral("test cli"));
-    waitUntil([] { return false; }, 300);
+    untilChanged(sheet, QRect(0, 130, 480, 300), [] { type(QStringLiteral("test cli")); });
     click(sheet, kFirstRow);
     if (auto w = picker()) {
         const QString dir = QString::fromLocal8Bit(std::getenv("TOLVIN_BINARY_DIR")) +
@@ -302,7 +313,6 @@ TEST_P(PopoverEndToEndTest, StartPauseResumeExtendAndStopFromThePopover) {
     click(pop, kPauseKey);
     ASSERT_TRUE(waitUntil([&] { return storedSession() && storedSession()->isPaused; }, 15000));
     EXPECT_EQ(storedSession()->pauseCount, 1);
-    waitUntil([] { return false; }, 500);
     screenshot(QStringLiteral("paused"));
     click(pop, kPauseKey);
     ASSERT_TRUE(waitUntil([&] { return storedSession() && !storedSession()->isPaused; }, 15000));

@@ -23,6 +23,8 @@ using namespace tolvin::testing;
 
 namespace {
 
+// Generous: the machine may be busy with other tests.
+constexpr int kDeadlineMs = 15000;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kEscape = 0xff1b;
 
@@ -162,13 +164,16 @@ protected:
         settings = std::make_unique<SettingsWindow>();
         settings->present();
         // Clicked, as a user would: the window manager gives it the keyboard.
-        ASSERT_TRUE(waitUntil([&] {
-            if (keyboard.focus() != settings->winId()) {
-                keyboard.activate(settings->winId());
-            }
-            return QApplication::activeWindow() == settings.get() &&
-                   keyboard.focus() == settings->winId();
-        })) << "the settings window is active";
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (keyboard.focus() != settings->winId()) {
+                    keyboard.activate(settings->winId());
+                }
+                return QApplication::activeWindow() == settings.get() &&
+                       keyboard.focus() == settings->winId();
+            },
+            kDeadlineMs))
+            << "the settings window is active";
     }
     void TearDown() override {
         presenter.dismiss();
@@ -200,10 +205,12 @@ TEST_F(BlockAlertFocusTest, TheAlertTakesTheKeyboardFromTheSettingsWindow) {
         xcb_window_t other = XCB_NONE;
         if (row.otherApplicationActive) {
             other = keyboard.openOtherApplication();
-            ASSERT_TRUE(waitUntil([&] {
-                keyboard.activate(other);
-                return keyboard.focus() == other;
-            }));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    keyboard.activate(other);
+                    return keyboard.focus() == other;
+                },
+                kDeadlineMs));
         }
         if (row.hidden) {
             keyboard.iconify(other);
@@ -211,15 +218,18 @@ TEST_F(BlockAlertFocusTest, TheAlertTakesTheKeyboardFromTheSettingsWindow) {
         presenter.presentBlocked("Slack", BlockTarget::App);
         BlockAlertPanel* panel = presenter.panel();
         ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(waitUntil([&] {
-            return QApplication::activeWindow() == panel && keyboard.focus() == panel->winId();
-        })) << "the alert is the active window and has the X focus";
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return QApplication::activeWindow() == panel && keyboard.focus() == panel->winId();
+            },
+            kDeadlineMs))
+            << "the alert is the active window and has the X focus";
         // Settled: nothing gives the settings window the keyboard back.
         waitUntil([] { return false; }, 300);
         EXPECT_EQ(QApplication::activeWindow(), panel);
 
         keyboard.type(row.key);
-        EXPECT_TRUE(waitUntil([&] { return presenter.panel() == nullptr; }))
+        EXPECT_TRUE(waitUntil([&] { return presenter.panel() == nullptr; }, kDeadlineMs))
             << "the key typed at the alert dismisses it";
         EXPECT_TRUE(settings->isVisible());
         presenter.dismiss();
@@ -227,38 +237,46 @@ TEST_F(BlockAlertFocusTest, TheAlertTakesTheKeyboardFromTheSettingsWindow) {
             keyboard.close(other);
         }
         // The keyboard goes back to the settings window before the next row.
-        ASSERT_TRUE(waitUntil([&] {
-            if (keyboard.focus() != settings->winId()) {
-                keyboard.activate(settings->winId());
-            }
-            return QApplication::activeWindow() == settings.get() &&
-                   keyboard.focus() == settings->winId();
-        }));
-        waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (keyboard.focus() != settings->winId()) {
+                    keyboard.activate(settings->winId());
+                }
+                return QApplication::activeWindow() == settings.get() &&
+                       keyboard.focus() == settings->winId();
+            },
+            kDeadlineMs));
     }
 }
 
 TEST_F(BlockAlertFocusTest, ItsCornersShowTheWindowBehindWithoutACompositor) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const xcb_window_t behind = keyboard.openOtherApplication(screen);
-    ASSERT_TRUE(waitUntil([&] {
-        keyboard.activate(behind);
-        return keyboard.focus() == behind;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            keyboard.activate(behind);
+            return keyboard.focus() == behind;
+        },
+        kDeadlineMs));
     presenter.presentBlocked("Slack", BlockTarget::App);
     BlockAlertPanel* panel = presenter.panel();
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == panel; }));
-    waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == panel; }, kDeadlineMs));
     X11Probe probe;
-    const QImage shot = probe.grab(panel->geometry());
+    QImage shot;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shot = probe.grab(panel->geometry());
+            return !shot.isNull() && shot.pixelColor(shot.width() / 2, 8).lightness() < 30;
+        },
+        kDeadlineMs))
+        << "the alert's panel is drawn on the screen";
     ASSERT_EQ(shot.size(), panel->size() * shot.devicePixelRatio());
     const int w = shot.width() - 1, h = shot.height() - 1;
     for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)}) {
         EXPECT_EQ(shot.pixelColor(corner), QColor(Qt::white))
             << "corner " << corner.x() << "," << corner.y() << " shows the white window";
     }
-    EXPECT_LT(shot.pixelColor(shot.width() / 2, 8).lightness(), 30) << "the panel inside";
     presenter.dismiss();
     keyboard.close(behind);
 }

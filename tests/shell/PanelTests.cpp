@@ -319,7 +319,14 @@ TEST_P(MarkContrastTest, TheMarkReadsOnThePanel) {
     LinuxStatusItem item(24, 24, appBus, application, nullptr);
     item.installContent(MenuBarMark::templateImage(15), 2, 5);
     ASSERT_FALSE(waitForItem().isEmpty()) << "the panel shows no item";
-    const PanelShot full = panelShot();
+    // A loaded panel may draw the item once before it has loaded the named icon.
+    PanelShot full;
+    waitUntil(
+        [&] {
+            full = panelShot();
+            return full.markContrast >= 3.0;
+        },
+        10000);
     save(full, QStringLiteral("mark-%1").arg(QLatin1String(param.name)));
 
     item.setAlphaValue(0.3);

@@ -35,7 +35,7 @@ QApplication& shellTestApp();
 bool usePrivateDisplay(std::string* failure);
 
 // Runs the event loop until the predicate holds or the time is up.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 3000);
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 15000);
 
 // A bus daemon of the test's own, stopped with the object.
 class PrivateBus {

@@ -48,9 +48,10 @@ bool ensurePrivateFolder(const std::string& folder, std::string* reason) {
 
 BridgeServer::BridgeServer(Log* log, QObject* parent)
     : QObject(parent), m_log(log),
-      m_helloCheck([check = BridgePeerCheck::forThisProgram()](int peerPid,
-                                                               const bridge::BridgeMessage& hello) {
-          return check.refusal(peerPid, hello.browserPid);
+      // The host programs are looked up at each hello: one built or installed
+      // after the start counts too.
+      m_helloCheck([](int peerPid, const bridge::BridgeMessage& hello) {
+          return BridgePeerCheck::forThisProgram().refusal(peerPid, hello.browserPid);
       }) {}
 
 BridgeServer::~BridgeServer() {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tolvin {
 
@@ -15,6 +17,21 @@ namespace {
 double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Timers due this close together run in one wake-up.
+constexpr double kTogether = 0.0005;
+// How much later, in parts of its interval, a repeating timer may fire so
+// that it shares another's wake-ups (timers started in one burst of start-up
+// work lie up to a few tens of milliseconds apart).
+constexpr double kAlignSlack = 0.1;
+// Only timers this slow are put in phase; faster ones (animations) keep theirs.
+constexpr double kAlignFrom = 0.5;
+
+// Whether `fine` divides `coarse` (both intervals in seconds).
+bool divides(double fine, double coarse) {
+    const double ratio = coarse / fine;
+    return ratio >= 1 && std::abs(ratio - std::round(ratio)) < 1e-9 * ratio;
 }
 
 int millisecondsUntil(double deadline) {
@@ -34,6 +51,9 @@ struct Entry {
 
 // Owns every Qt timer of the loop. Repeating timers are re-armed against their
 // own deadlines, so a fractional interval (1/60 s) keeps its average rate.
+// Slow repeating timers whose intervals divide one another (the one-second
+// tick, the two-second checks) are put in phase when that delays one of them
+// by little, and timers due together run in one wake-up.
 class QtRunLoop::Host : public QObject {
 public:
     std::shared_ptr<Entry> start(double interval, double delay, std::function<void()> block) {
@@ -41,6 +61,9 @@ public:
         entry->block = std::make_shared<std::function<void()>>(std::move(block));
         entry->interval = interval;
         entry->deadline = steadySeconds() + delay;
+        if (interval > 0) {
+            align(entry);
+        }
         arm(entry);
         return entry;
     }
@@ -64,9 +87,28 @@ protected:
         if (found == m_entries.end()) {
             return;
         }
-        const std::shared_ptr<Entry> entry = found->second;
+        // This one and every other one due by now, in deadline order.
+        std::vector<std::shared_ptr<Entry>> due{found->second};
+        const double now = steadySeconds();
+        for (const auto& [id, entry] : m_entries) {
+            if (entry != found->second && entry->deadline <= now + kTogether) {
+                due.push_back(entry);
+            }
+        }
+        std::stable_sort(due.begin() + 1, due.end(),
+                         [](const auto& a, const auto& b) { return a->deadline < b->deadline; });
+        for (const auto& entry : due) {
+            // An earlier block may have cancelled it.
+            if (entry->valid && entry->timerId != 0) {
+                fire(entry);
+            }
+        }
+    }
+
+private:
+    void fire(const std::shared_ptr<Entry>& entry) {
         killTimer(entry->timerId);
-        m_entries.erase(found);
+        m_entries.erase(entry->timerId);
         entry->timerId = 0;
         // Kept alive across the call: the block may invalidate or drop its own handle.
         const auto block = entry->block;
@@ -88,7 +130,52 @@ protected:
         }
     }
 
-private:
+    // Puts a new repeating timer in phase with the running ones: it fires
+    // later to meet one of them, and those that can fire later to meet it do,
+    // each by at most kAlignSlack of its own interval. Never earlier.
+    void align(const std::shared_ptr<Entry>& fresh) {
+        if (fresh->interval < kAlignFrom) {
+            return;
+        }
+        // How much later `moved` must first fire to share instants with `fixed`.
+        auto lag = [](const Entry& moved, const Entry& fixed) -> std::optional<double> {
+            if (fixed.interval < kAlignFrom || !(divides(moved.interval, fixed.interval) ||
+                                                 divides(fixed.interval, moved.interval))) {
+                return std::nullopt;
+            }
+            // Shared instants lie on the finer timer's grid.
+            const double period = std::min(moved.interval, fixed.interval);
+            double later = std::fmod(fixed.deadline - moved.deadline, period);
+            if (later < 0) {
+                later += period;
+            }
+            if (period - later < 1e-6) {
+                later = 0;
+            }
+            return later <= kAlignSlack * moved.interval ? std::optional(later) : std::nullopt;
+        };
+        for (const auto& [id, other] : m_entries) {
+            if (const auto later = lag(*fresh, *other)) {
+                fresh->deadline += *later;
+                break;
+            }
+        }
+        std::vector<std::pair<std::shared_ptr<Entry>, double>> moves;
+        for (const auto& [id, other] : m_entries) {
+            if (other->interval >= kAlignFrom) {
+                if (const auto later = lag(*other, *fresh); later && *later > 0) {
+                    moves.emplace_back(other, *later);
+                }
+            }
+        }
+        for (const auto& [other, later] : moves) {
+            killTimer(other->timerId);
+            m_entries.erase(other->timerId);
+            other->deadline += later;
+            arm(other);
+        }
+    }
+
     void arm(const std::shared_ptr<Entry>& entry) {
         entry->timerId = startTimer(millisecondsUntil(entry->deadline), Qt::PreciseTimer);
         if (entry->timerId != 0) {

@@ -150,6 +150,19 @@ std::shared_ptr<const DesktopEntry> XdgApplicationFolders::entryAt(const std::st
     return nullptr;
 }
 
+std::optional<XdgApplicationFolders::Entries>
+XdgApplicationFolders::entriesIn(const std::string& folderPath) const {
+    const auto folder = folderOf(folderPath);
+    if (!folder) {
+        return std::nullopt;
+    }
+    auto list = listing(*folder);
+    if (!list.available) {
+        return std::nullopt;
+    }
+    return std::move(list.entries);
+}
+
 bool XdgApplicationFolders::fileExists(const std::string& path) const {
     if (const auto folder = folderOf(path)) {
         return listing(*folder).available;

@@ -29,6 +29,11 @@ public:
 
     // The desktop entry listed at "<folder>/<Name>.app", if any.
     std::shared_ptr<const DesktopEntry> entryAt(const std::string& path) const;
+    // One of the three folders with its entries ("<Name>.app" and the entry),
+    // read in one pass; nothing when the path is no such folder or it can't
+    // be listed.
+    using Entries = std::vector<std::pair<std::string, std::shared_ptr<const DesktopEntry>>>;
+    std::optional<Entries> entriesIn(const std::string& folderPath) const;
 
 private:
     enum class Folder { Applications, System, Home };

@@ -55,12 +55,14 @@ std::vector<SwipeAction> HistoryView::swipeActions(const FocusSession& session, 
          Instrument::Palette::extend(), !isSaved, false,
          [self, session] {
              if (self) {
+                 self->m_editAnimation = Animation::springing({0.35, 0.6});
                  self->m_manager.savePreset(session);
              }
          }},
         {QStringLiteral("Delete"), QStringLiteral("trash"), Instrument::Palette::stop(), true, true,
          [self, session] {
              if (self) {
+                 self->m_editAnimation = Animation::springing(Instrument::Motion::listEdit);
                  self->m_manager.deleteSession(session);
              }
          }},
@@ -97,8 +99,13 @@ void HistoryView::refresh(bool animated) {
             QStringLiteral("clock"), QStringLiteral("No sessions yet"),
             QStringLiteral("Start your first focus session to see your history here.")));
     }
-    m_list->setRows(rows, animated ? Animation::springing(Instrument::Motion::listEdit)
-                                   : Animation::timed(Easing::Curve::linear, 0));
+    // A change made here moves the rows on its own animation; others on
+    // the list-edit spring.
+    const Animation animation =
+        animated ? m_editAnimation.value_or(Animation::springing(Instrument::Motion::listEdit))
+                 : Animation::timed(Easing::Curve::linear, 0);
+    m_editAnimation.reset();
+    m_list->setRows(rows, animation);
     m_list->setPullToClearEnabled(!history.empty());
 }
 
@@ -144,6 +151,7 @@ void HistoryView::showClearAlert() {
     connect(m_alert, &ClearHistoryAlert::cancelled, this, &HistoryView::closeAlert);
     connect(m_alert, &ClearHistoryAlert::confirmed, this, [this] {
         closeAlert();
+        m_editAnimation = Animation::springing({0.4, 0.85});
         m_manager.clearHistory();
     });
 }

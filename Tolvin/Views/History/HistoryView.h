@@ -4,6 +4,7 @@
 #include "Tolvin/Models/FocusSession.h"
 #include "Tolvin/Views/GoalSheet/GoalInputSheet.h"
 #include "Tolvin/Views/Shared/SwipeAction.h"
+#include "Tolvin/Views/Theme/Animation.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -56,6 +57,8 @@ private:
     // The saved state each shown row was built with.
     std::map<Uuid, bool> m_builtSaved;
     std::optional<FocusSession> m_sessionToRestart;
+    // The animation of the change this view just asked the manager for.
+    std::optional<Animation> m_editAnimation;
     QPointer<GoalInputSheet> m_sheet;
     QPointer<ClearHistoryAlert> m_alert;
 };
