@@ -153,7 +153,8 @@ TEST_F(X11WorkspaceTest, UnhideRestoresExactlyTheWindowsItHidAndGivesTheFocusBac
     ASSERT_TRUE(waitUntil([&] { return !probe.isIconic(w[1]) && !probe.isIconic(w[2]); }));
     EXPECT_TRUE(waitUntil([&] { return !app->isHidden(); }));
     EXPECT_TRUE(probe.isIconic(w[0])) << "a window the user iconified stays iconified";
-    EXPECT_EQ(stackingOf(), before);
+    // openbox restacks as it maps: the order settles after the states change.
+    EXPECT_TRUE(waitUntil([&] { return stackingOf() == before; }));
     EXPECT_TRUE(waitUntil([&] { return probe.activeWindow() == beta.windows()[0]; }))
         << "the focus goes back to the window that had it";
 
@@ -194,7 +195,10 @@ TEST_F(X11WorkspaceTest, ALaterWorkspaceRestoresTheWindowsAnEarlierOneHid) {
     makeWorkspace();
     const auto app = running(alpha.pid());
     ASSERT_TRUE(app);
-    EXPECT_FALSE(probe.hasProperty(w[2], mark)) << "shown again, the window is the user's";
+    // The workspace's removal of the mark is only flushed: the server may answer
+    // the probe, another client, first.
+    EXPECT_TRUE(waitUntil([&] { return !probe.hasProperty(w[2], mark); }))
+        << "shown again, the window is the user's";
     probe.iconify(w[2]);
     ASSERT_TRUE(waitUntil([&] { return probe.isIconic(w[2]); }));
 

@@ -80,6 +80,10 @@ protected:
 TEST_F(PopoverWindowTest, OpensFramelessUnderTheMarkOnTheScreen) {
     open();
     EXPECT_EQ(messages.shown, 1);
+    // The first window on a fresh openbox can have the focus a moment before Qt
+    // hears where it was put (it reads 0,0 until then).
+    EXPECT_TRUE(waitUntil([&] { return popover->window()->geometry().top() >= 15; }))
+        << popover->window()->geometry().x() << "," << popover->window()->geometry().y();
     const QRect frame = popover->window()->geometry();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(frame.size(), QSize(400, 578));
@@ -111,7 +115,8 @@ TEST_F(PopoverWindowTest, ClosesWhenAnotherWindowTakesTheFocusButNotForItsSheet)
 
 TEST_F(PopoverWindowTest, AnAnchorThatMovesMovesTheOpenPopover) {
     open();
-    EXPECT_EQ(popover->window()->pos().x(), right - 400); // kept off the right edge
+    EXPECT_TRUE(waitUntil([&] { return popover->window()->pos().x() == right - 400; }))
+        << popover->window()->pos().x(); // kept off the right edge
     item.origin = {double(right - 520), 0};
     popover->setPositioningRect(item.markBounds());
     // Centred under the mark's middle: its x + 10 - 200.

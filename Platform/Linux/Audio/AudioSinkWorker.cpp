@@ -16,6 +16,7 @@ AudioSinkWorker::AudioSinkWorker(std::shared_ptr<AudioMixer> mixer) : m_mixer(st
 
 AudioSinkWorker::~AudioSinkWorker() {
     close();
+    // The server may still answer a drain of m_stopped's stream: it stays.
 }
 
 void AudioSinkWorker::open(const QAudioDevice& device, const QAudioFormat& format,
@@ -35,6 +36,9 @@ void AudioSinkWorker::open(const QAudioDevice& device, const QAudioFormat& forma
         emit failed(m_generation);
         return;
     }
+    // The new stream is ready: the server has dealt with the old one's removal.
+    delete m_stopped;
+    m_stopped = nullptr;
     if (!m_timer) {
         m_timer = new QTimer(this);
         m_timer->setTimerType(Qt::PreciseTimer);
@@ -72,12 +76,21 @@ void AudioSinkWorker::close() {
     if (m_timer) {
         m_timer->stop();
     }
+    const bool streamed = m_output != nullptr;
     m_output = nullptr;
     if (m_sink) {
         auto* sink = m_sink;
         m_sink = nullptr;
         sink->stop();
-        delete sink;
+        if (!streamed) {
+            delete sink; // never had a stream the server could call back for
+            return;
+        }
+        // Kept until the next sink opens (see the class comment); the one kept
+        // before went when this one opened.
+        sink->disconnect(this);
+        sink->setParent(nullptr);
+        m_stopped = sink;
     }
 }
 
