@@ -30,6 +30,11 @@ BridgeConnection::BridgeConnection(int fd, int peerPid, Log* log, QObject* paren
     m_helloTimer = new QTimer(this);
     m_helloTimer->setSingleShot(true);
     connect(m_helloTimer, &QTimer::timeout, this, [this] {
+        // A hello already waiting came in time, however late a busy loop looks at it.
+        onReadable();
+        if (!isOpen() || m_session.hasHello()) {
+            return;
+        }
         close("no hello within " +
               std::to_string(
                   std::chrono::duration_cast<std::chrono::seconds>(kHelloDeadline).count()) +
