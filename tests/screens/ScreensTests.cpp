@@ -357,6 +357,38 @@ TEST_F(ScreensTest, IconStackOverlap) {
     EXPECT_EQ(stack.nameAt({36, 10}), "C");
 }
 
+// Icons rendered into a 2x image keep every device pixel of a 2x icon, the
+// stack's as well as a single view's: nothing is drawn at 1x and scaled up.
+TEST_F(ScreensTest, IconsKeepTheirDevicePixels) {
+    struct Striped : ApplicationIconProvider {
+        QIcon iconForFile(const std::string&) const override {
+            QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    image.setPixel(x, y, x % 2 ? 0xff000000 : 0xffffffff);
+                }
+            }
+            return QIcon(QPixmap::fromImage(image));
+        }
+        QIcon iconForRunningApplication(const RunningApplication&) const override { return {}; }
+    } striped;
+    tp.platform.applicationIcons = &striped;
+    folders.add("/Applications", "Striped.app");
+    AppIconView view("Striped");
+    view.resize(20, 20);
+    AppIconStack stack({"Striped", "Striped"}, 20);
+    const std::pair<const char*, QWidget*> widgets[] = {{"view", &view}, {"stack", &stack}};
+    for (const auto& [name, widget] : widgets) {
+        widget->show();
+        const QImage image = render(*widget);
+        for (int x = 0; x < 40; ++x) {
+            EXPECT_EQ(image.pixel(x, 20), x % 2 ? 0xff000000 : 0xffffffff) << name << " x " << x;
+        }
+        widget->hide();
+    }
+    tp.platform.applicationIcons = &icons;
+}
+
 TEST_F(ScreensTest, IconLookupOrder) {
     folders.add("/Applications", "Both.app");
     folders.add("/home/user/Applications", "Both.app");

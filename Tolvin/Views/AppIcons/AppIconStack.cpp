@@ -6,8 +6,37 @@
 #include <QPainter>
 #include <QToolTip>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace tolvin {
+
+namespace {
+
+// The shadow under an icon of side `side`, falling one point to the right
+// onto the next icon; the same under every icon, so it is drawn once for
+// each side and device scale and then copied.
+const QImage& shadowImage(qreal side, qreal dpr) {
+    static std::map<std::pair<qreal, qreal>, QImage> made;
+    QImage& image = made[{side, dpr}];
+    if (image.isNull()) {
+        const QSize size(int(std::ceil((side + 2) * dpr)), int(std::ceil(side * dpr)));
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor shadow(0, 0, 0);
+        shadow.setAlphaF(0.6f * 0.35f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shadow);
+        painter.drawRoundedRect(QRectF(0, 0, side, side).translated(1, 0).adjusted(0.5, 1, 0.5, -1),
+                                side * 0.22, side * 0.22);
+    }
+    return image;
+}
+
+} // namespace
 
 AppIconStack::AppIconStack(std::vector<std::string> appNames, qreal iconSize, QWidget* parent)
     : QWidget(parent), m_names(std::move(appNames)), m_iconSize(iconSize) {
@@ -35,9 +64,9 @@ QSize AppIconStack::sizeHint() const {
 }
 
 void AppIconStack::lookUp() {
-    m_icons.clear();
-    for (const auto& name : m_names) {
-        m_icons.push_back(AppIconView::findAppIcon(name));
+    m_icons.assign(m_names.size(), {});
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        m_icons[i].setIcon(AppIconView::findAppIcon(m_names[i]));
     }
 }
 
@@ -76,17 +105,17 @@ bool AppIconStack::event(QEvent* event) {
 void AppIconStack::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const qreal dpr = AppIconPixmap::deviceRatio(painter);
     // Last first, so each earlier icon lies on the one after it.
     for (std::size_t k = m_names.size(); k-- > 0;) {
         const QRectF box(iconLeft(k), 0, m_iconSize, m_iconSize);
-        // The shadow falls one point to the right, onto the next icon.
-        QColor shadow(0, 0, 0);
-        shadow.setAlphaF(0.6f * 0.35f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(shadow);
-        painter.drawRoundedRect(box.translated(1, 0).adjusted(0.5, 1, 0.5, -1), m_iconSize * 0.22,
-                                m_iconSize * 0.22);
-        AppIconView::paintIcon(painter, box, k < m_icons.size() ? m_icons[k] : QIcon());
+        painter.drawImage(AppIconPixmap::alignedToDevice(painter, box.topLeft()),
+                          shadowImage(m_iconSize, dpr));
+        if (k < m_icons.size()) {
+            m_icons[k].paint(painter, box);
+        } else {
+            AppIconPixmap().paint(painter, box);
+        }
     }
 }
 

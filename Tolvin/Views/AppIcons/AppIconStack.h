@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QIcon>
+#include "AppIconPixmap.h"
+
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ private:
     void lookUp();
 
     std::vector<std::string> m_names;
-    std::vector<QIcon> m_icons;
+    std::vector<AppIconPixmap> m_icons;
     qreal m_iconSize;
 };
 

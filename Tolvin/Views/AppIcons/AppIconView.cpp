@@ -5,7 +5,6 @@
 #include "Platform/Platform.h"
 #include "Platform/Workspace.h"
 #include "Tolvin/Views/ScreenText.h"
-#include "Tolvin/Views/Theme/Symbols.h"
 
 #include <QPainter>
 #include <memory>
@@ -39,11 +38,6 @@ RunningApplicationPtr runningNamed(const std::string& name) {
 bool installedAt(const std::string& path) {
     const ApplicationFolders* folders = Platform::current().applicationFolders;
     return folders && folders->fileExists(path);
-}
-
-const QColor& systemBlue() {
-    static const QColor blue(0, 122, 255);
-    return blue;
 }
 
 } // namespace
@@ -98,38 +92,15 @@ bool AppIconView::appExists(const std::string& name) {
 void AppIconView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Looked up again each time the view comes on screen: nothing is cached.
-    m_icon = findAppIcon(m_appName);
+    m_icon.setIcon(findAppIcon(m_appName));
     m_lookedUp = true;
     update();
-}
-
-void AppIconView::paintIcon(QPainter& painter, const QRectF& rect, const QIcon& icon) {
-    if (!icon.isNull()) {
-        const qreal side = std::min(rect.width(), rect.height());
-        const QRectF box(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
-        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-        const QPixmap pixmap = icon.pixmap(QSize(int(side), int(side)), dpr);
-        if (!pixmap.isNull()) {
-            QSizeF drawn = pixmap.deviceIndependentSize();
-            drawn.scale(box.size(), Qt::KeepAspectRatio);
-            const QRectF target(box.center().x() - drawn.width() / 2,
-                                box.center().y() - drawn.height() / 2, drawn.width(),
-                                drawn.height());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawPixmap(target, pixmap, pixmap.rect());
-            return;
-        }
-    }
-    // The glyph spans about its point size; fit it to the smaller side.
-    const qreal side = std::min(rect.width(), rect.height()) / 1.15;
-    Symbols::paint(painter, QStringLiteral("app.fill"), rect.center(), side, QFont::Normal,
-                   systemBlue());
 }
 
 void AppIconView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintIcon(painter, rect(), m_icon);
+    m_icon.paint(painter, rect());
 }
 
 } // namespace tolvin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppIconPixmap.h"
+
 #include <QIcon>
 #include <QWidget>
 #include <string>
@@ -16,7 +18,7 @@ public:
 
     const std::string& appName() const { return m_appName; }
     // The icon found by the last lookup (null before it, or when none was found).
-    const QIcon& appIcon() const { return m_icon; }
+    const QIcon& appIcon() const { return m_icon.icon(); }
     bool hasLookedUp() const { return m_lookedUp; }
 
     // "/Applications", "/System/Applications" and "<home>/Applications".
@@ -29,16 +31,13 @@ public:
     // Forgets the folders (tests that change the home folder).
     static void resetForTesting();
 
-    // Draws an icon (or the placeholder when null) fitted into `rect`.
-    static void paintIcon(QPainter& painter, const QRectF& rect, const QIcon& icon);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     std::string m_appName;
-    QIcon m_icon;
+    AppIconPixmap m_icon;
     bool m_lookedUp = false;
 };
 
