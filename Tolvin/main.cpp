@@ -26,10 +26,9 @@
 #include "Platform/Linux/Wayland/DBusSessionProbe.h"
 #include "Platform/Linux/Wayland/GnomeShellWorkspace.h"
 #include "Platform/Linux/Wayland/KWinWorkspace.h"
-#include "Platform/Linux/X11/ApplicationIcons.h"
-#include "Platform/Linux/X11/TurnListedApplicationFolders.h"
 #include "Platform/Linux/X11/X11Workspace.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
+#include "Platform/Linux/X11/XdgApplicationIconProvider.h"
 #include "Platform/Platform.h"
 #include "Tolvin/AppDelegate.h"
 #include "Tolvin/Services/BlockAlert/BlockAlertPresenter.h"
@@ -45,25 +44,6 @@
 using namespace tolvin;
 
 namespace {
-
-// Application pictures from the desktop entries, the icon theme and the
-// windows' own icons; the entries as this turn of the event loop read them.
-struct LinuxApplicationIcons : ApplicationIconProvider {
-    LinuxApplicationIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
-        : listed(folders), icons(folders, &workspace) {}
-    QIcon iconForFile(const std::string& path) const override {
-        const auto entry = listed.entryAt(path);
-        return entry ? ApplicationIcons::iconForIconName(
-                           entry->localeString("Icon", DesktopEntry::environmentLocale())
-                               .value_or(""))
-                     : QIcon();
-    }
-    QIcon iconForRunningApplication(const RunningApplication& app) const override {
-        return icons.iconForRunningApplication(app, 64);
-    }
-    TurnListedApplicationFolders listed;
-    ApplicationIcons icons;
-};
 
 // Plasma's Wayland session: KWin's workspace; GNOME's with our Shell extension:
 // the extension's; otherwise X11's, which in another Wayland session hides the
@@ -142,7 +122,7 @@ struct LinuxPlatform {
     NullHaptics haptics;
     std::unique_ptr<Workspace> workspace;
     XdgApplicationFolders folders;
-    LinuxApplicationIcons icons;
+    XdgApplicationIconProvider icons;
     QtAudioEngine audioEngine{&log};
     WavFileReader audioFiles;
     QtTextServices text;

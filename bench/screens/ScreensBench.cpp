@@ -6,9 +6,8 @@
 // QT_QPA_PLATFORM=offscreen.
 
 #include "Platform/ApplicationIconProvider.h"
-#include "Platform/Linux/X11/ApplicationIcons.h"
-#include "Platform/Linux/X11/TurnListedApplicationFolders.h"
 #include "Platform/Linux/X11/XdgApplicationFolders.h"
+#include "Platform/Linux/X11/XdgApplicationIconProvider.h"
 #include "Platform/Testing/FakeApplicationFolders.h"
 #include "Platform/Testing/FakeWorkspace.h"
 #include "Platform/Testing/RecordingHaptics.h"
@@ -156,24 +155,6 @@ struct InstalledEntries {
     QTemporaryDir root;
 };
 
-// As the program wires them (main.cpp).
-struct LinuxIcons : ApplicationIconProvider {
-    LinuxIcons(const XdgApplicationFolders& folders, const Workspace& workspace)
-        : listed(folders), icons(folders, &workspace) {}
-    QIcon iconForFile(const std::string& path) const override {
-        const auto entry = listed.entryAt(path);
-        return entry ? ApplicationIcons::iconForIconName(
-                           entry->localeString("Icon", DesktopEntry::environmentLocale())
-                               .value_or(""))
-                     : QIcon();
-    }
-    QIcon iconForRunningApplication(const RunningApplication& app) const override {
-        return icons.iconForRunningApplication(app, 64);
-    }
-    TurnListedApplicationFolders listed;
-    ApplicationIcons icons;
-};
-
 struct RealFolders {
     explicit RealFolders(Doubles& d, int count) : entries(count), icons(folders, d.workspace) {
         d.tp.platform.applicationFolders = &icons.listed;
@@ -181,7 +162,7 @@ struct RealFolders {
     }
     InstalledEntries entries;
     XdgApplicationFolders folders{"/nonexistent-distribution"};
-    LinuxIcons icons;
+    XdgApplicationIconProvider icons;
 };
 
 // Open to the first frame: listing, rows, icons, layout and one paint.
