@@ -228,6 +228,29 @@ TEST_F(ScreensTest, ADialShownDuringAPauseBreathesAtOnce) {
     EXPECT_FALSE(dial.isBreathing()) << "nothing pulses behind a closed popover";
 }
 
+TEST_F(ScreensTest, OnlyTheChangedDigitsOfTheTimeRollAndAHiddenDialSettles) {
+    TimerDial dial;
+    dial.setValues({750, 0.5, 1500, false, 0});
+    dial.show();
+    dial.setValues({749, 0.5, 1500, false, 0});
+    const NumericTextTransition& roll = dial.timeRoll();
+    ASSERT_TRUE(roll.isRolling());
+    EXPECT_EQ(roll.previous(), "12:30");
+    // "12:30" to "12:29": the minutes and the colon stay put.
+    const bool expected[] = {false, false, false, true, true};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(roll.rolls(i), expected[i]) << i;
+    }
+    animate(2);
+    EXPECT_FALSE(roll.isRolling());
+    dial.setValues({748, 0.5, 1500, false, 0});
+    EXPECT_TRUE(roll.isRolling());
+    dial.hide();
+    EXPECT_FALSE(roll.isRolling()) << "nothing rolls behind a closed popover";
+    dial.setValues({747, 0.5, 1500, false, 0});
+    EXPECT_FALSE(roll.isRolling());
+}
+
 TEST_F(ScreensTest, TheGoalSheetTrimsAndRefusesBlanks) {
     QWidget host;
     host.resize(400, 578);

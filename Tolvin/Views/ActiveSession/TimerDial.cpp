@@ -52,6 +52,7 @@ TimerDial::TimerDial(qreal size, qreal radius, qreal arcWidth, QWidget* parent)
     setFixedSize(sizeHint());
     m_arc.onChange([this] { update(); });
     m_breath.onChange([this] { update(); });
+    m_timeRoll.onChange([this] { update(); });
 }
 
 QSize TimerDial::sizeHint() const {
@@ -107,7 +108,9 @@ qreal TimerDial::pauseDim() const {
 void TimerDial::setValues(const Values& values) {
     const bool pauseChanged = values.isPaused != m_values.isPaused;
     const bool progressChanged = values.progress != m_values.progress;
+    const bool countsDown = values.remainingSeconds < m_values.remainingSeconds;
     m_values = values;
+    m_timeRoll.change(timeText(), countsDown, digitSpring, m_visible);
     if (progressChanged && m_appeared) {
         const double now = AnimationClock::shared().now();
         if (now < m_appearAt) {
@@ -139,6 +142,7 @@ void TimerDial::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Nothing pulses behind a closed popover.
     m_visible = false;
+    m_timeRoll.settle();
     if (m_breathing) {
         m_breathing = false;
         m_breath.set(0);
@@ -162,12 +166,13 @@ void TimerDial::updateBreathing() {
 void TimerDial::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                             .arg(arcProgress(), 0, 'f', 5)
                             .arg(pauseDim(), 0, 'f', 3)
                             .arg(timeText(), caption())
                             .arg(m_values.isPaused)
-                            .arg(dpr);
+                            .arg(dpr)
+                            .arg(m_timeRoll.isRolling() ? m_timeRoll.progress() : 1.0, 0, 'f', 4);
     if (key != m_frameKey || m_frame.isNull()) {
         m_frame = QImage(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
                          QImage::Format_ARGB32_Premultiplied);
@@ -265,12 +270,32 @@ void TimerDial::paintTexts(QPainter& p) {
     const qreal w = monospacedWidth(time, font);
     qreal x = (width() - w) / 2;
     const qreal baseline = top + fm.ascent();
-    for (QChar ch : time) {
-        const qreal advance = ch.isDigit() ? cell : fm.horizontalAdvance(ch);
-        const qreal glyph = fm.horizontalAdvance(ch);
-        p.drawText(QPointF(x + (advance - glyph) / 2, baseline), QString(ch));
-        x += advance;
+    auto drawCells = [&](const QString& text, qreal left, bool rolling,
+                         const NumericTextTransition::Cell& cell_) {
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar ch = text[i];
+            const qreal advance = ch.isDigit() ? cell : fm.horizontalAdvance(ch);
+            const qreal glyph = fm.horizontalAdvance(ch);
+            const bool moves = m_timeRoll.rolls(i);
+            if (moves == rolling) {
+                p.setOpacity(moves ? cell_.opacity : 1);
+                const qreal dy = moves ? cell_.offset * fm.height() : 0;
+                p.drawText(QPointF(left + (advance - glyph) / 2, baseline + dy), QString(ch));
+            }
+            left += advance;
+        }
+    };
+    // Rolling digits stay inside the time's line.
+    p.save();
+    p.setClipRect(QRectF(0, top, width(), fm.height()));
+    drawCells(time, x, false, {});
+    if (m_timeRoll.isRolling()) {
+        const QString& before = m_timeRoll.previous();
+        const qreal beforeLeft = (width() - monospacedWidth(before, font)) / 2;
+        drawCells(before, beforeLeft, true, m_timeRoll.outgoing());
+        drawCells(time, x, true, m_timeRoll.incoming());
     }
+    p.restore();
 
     p.setFont(captionFont);
     p.setPen(m_values.isPaused ? Instrument::Palette::amber()

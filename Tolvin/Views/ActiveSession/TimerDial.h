@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tolvin/Views/Theme/AnimatedValue.h"
+#include "Tolvin/Views/Theme/NumericTextTransition.h"
 
 #include <QImage>
 #include <QWidget>
@@ -41,10 +42,12 @@ public:
     qreal lengthFade() const;
     qreal pauseDim() const;
     bool isBreathing() const { return m_breathing; }
+    const NumericTextTransition& timeRoll() const { return m_timeRoll; }
 
     static constexpr Spring appearSpring{1.1, 0.8};
     static constexpr double appearDelay = 0.45;
     static constexpr Spring progressSpring{0.9, 0.85};
+    static constexpr Spring digitSpring{0.3, 0.85};
 
     QSize sizeHint() const override;
 
@@ -67,6 +70,7 @@ private:
     double m_appearAt = 0;
     AnimatedValue m_arc;
     AnimatedValue m_breath;
+    NumericTextTransition m_timeRoll;
     // The last frame and what it showed: an unchanged dial is one image draw.
     QImage m_frame;
     QString m_frameKey;
