@@ -470,6 +470,9 @@ TEST_F(AppPickerTest, TogglingWritesThroughAndRowsStayInPlace) {
     EXPECT_EQ(shownNames(sheet),
               (std::vector<std::string>{"Zed", "Firefox", "Slack", "Slack", "Text Editor"}));
     EXPECT_EQ(sheet.countLabel()->text(), "2 apps selected");
+    EXPECT_TRUE(sheet.countLabel()->roll().isRolling()) << "the count rolls to its new number";
+    animate(3);
+    EXPECT_FALSE(sheet.countLabel()->roll().isRolling());
     sheet.clearKey()->click();
     EXPECT_TRUE(sheet.selectedApps().empty());
     EXPECT_EQ(changed.count(), 2);

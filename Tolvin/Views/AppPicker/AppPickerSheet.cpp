@@ -160,8 +160,9 @@ QWidget* AppPickerSheet::makeFooter() {
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(20, 16, 20, 16);
     row->setSpacing(14);
-    m_count = ScreenText::label(QString(), Instrument::font(12, QFont::Medium),
-                                Instrument::Palette::labelTertiary(), footer);
+    m_count = new NumericTextLabel(footer);
+    m_count->setFont(Instrument::font(12, QFont::Medium));
+    ScreenText::setColor(m_count, Instrument::Palette::labelTertiary());
     row->addWidget(m_count);
     row->addStretch(1);
     m_clear = textKey(QStringLiteral("Clear"),
@@ -287,7 +288,7 @@ QString AppPickerSheet::countText(std::size_t count) {
 
 void AppPickerSheet::refreshSelection() {
     m_list->setSelection(m_selected);
-    m_count->setText(countText(m_selected.size()));
+    m_count->setNumericText(countText(m_selected.size()), false, countSpring);
     ScreenText::setColor(m_count, m_selected.empty() ? Instrument::Palette::labelTertiary()
                                                      : Instrument::Palette::amber());
     m_clear->setEnabled(!m_selected.empty());

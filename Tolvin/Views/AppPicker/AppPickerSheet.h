@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tolvin/Views/Theme/NumericTextLabel.h"
+
 #include <QWidget>
 #include <set>
 #include <string>
@@ -30,6 +32,8 @@ public:
 
     static constexpr int sheetWidth = 480;
     static constexpr int sheetHeight = 560;
+    static constexpr Spring countSpring{0.5, 0.85};
+    static constexpr Spring clearSearchSpring{0.3, 0.7};
 
     const std::set<std::string>& selectedApps() const { return m_selected; }
     const std::vector<std::string>& pinnedApps() const { return m_pinned; }
@@ -49,7 +53,7 @@ public:
     KeyButton* clearKey() const { return m_clear; }
     KeyButton* doneKey() const { return m_done; }
     KeyButton* clearSearchKey() const { return m_clearSearch; }
-    QLabel* countLabel() const { return m_count; }
+    NumericTextLabel* countLabel() const { return m_count; }
 
 Q_SIGNALS:
     void selectionChanged(const std::set<std::string>& apps);
@@ -77,7 +81,7 @@ private:
     SymbolView* m_glass = nullptr;
     KeyButton* m_clearSearch = nullptr;
     AppPickerList* m_list = nullptr;
-    QLabel* m_count = nullptr;
+    NumericTextLabel* m_count = nullptr;
     KeyButton* m_clear = nullptr;
     KeyButton* m_done = nullptr;
 };
