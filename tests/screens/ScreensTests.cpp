@@ -497,6 +497,24 @@ TEST_F(AppPickerTest, Search) {
     EXPECT_EQ(shownNames(sheet).size(), 4u);
 }
 
+TEST_F(AppPickerTest, TheClearSearchKeyGrowsInAndShrinksAway) {
+    AppPickerSheet sheet({});
+    sheet.show();
+    sheet.setSearchText(QStringLiteral("S"));
+    EXPECT_FALSE(sheet.clearSearchKey()->isHidden());
+    EXPECT_LT(sheet.clearSearchPresence(), 0.01);
+    animate(2);
+    EXPECT_DOUBLE_EQ(sheet.clearSearchPresence(), 1);
+    sheet.setSearchText(QStringLiteral("Sl"));
+    sheet.setSearchText({});
+    EXPECT_FALSE(sheet.clearSearchKey()->isHidden()) << "it shrinks away first";
+    animate(2);
+    EXPECT_TRUE(sheet.clearSearchKey()->isHidden());
+    sheet.setSearchText(QStringLiteral("S"));
+    sheet.hide();
+    EXPECT_DOUBLE_EQ(sheet.clearSearchPresence(), 1) << "nothing moves behind a closed sheet";
+}
+
 TEST_F(AppPickerTest, NoApplicationsShowsNothing) {
     folders.folders.clear();
     AppPickerSheet sheet({});

@@ -147,6 +147,14 @@ QWidget* AppPickerSheet::makeHeader() {
     m_clearSearch->setForeground(Instrument::Palette::labelQuaternary());
     m_clearSearch->setAccessibleName(QStringLiteral("Clear search"));
     m_clearSearch->hide();
+    m_clearSearchPresence.onChange([this] {
+        // The key grows in from half its size as it fades in, and back out.
+        const qreal p = std::clamp<qreal>(m_clearSearchPresence.value(), 0, 1);
+        m_clearSearch->setOuterEffects(0.5 + 0.5 * p, p);
+        if (!m_clearSearchPresence.isAnimating() && m_clearSearchPresence.target() == 0) {
+            m_clearSearch->hide();
+        }
+    });
     row->addWidget(m_clearSearch);
     connect(m_clearSearch, &QAbstractButton::clicked, this, [this] { setSearchText({}); });
     connect(m_search, &QLineEdit::textChanged, this, [this] { applySearch(); });
@@ -255,7 +263,17 @@ AppPickerSheet::matchingSearch(const std::vector<std::string>& names) const {
 
 void AppPickerSheet::applySearch() {
     const QString search = searchText();
-    m_clearSearch->setVisible(!search.isEmpty());
+    const double shown = search.isEmpty() ? 0 : 1;
+    if (shown != m_clearSearchPresence.target()) {
+        if (shown == 1) {
+            m_clearSearch->show();
+        }
+        if (isVisible()) {
+            m_clearSearchPresence.animateTo(shown, Animation::springing(clearSearchSpring));
+        } else {
+            m_clearSearchPresence.set(shown);
+        }
+    }
     m_list->setSearch(search);
 }
 
@@ -306,6 +324,14 @@ void AppPickerSheet::dismiss() {
     Q_EMIT dismissed();
     hide();
     deleteLater();
+}
+
+void AppPickerSheet::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Nothing moves behind a closed sheet.
+    if (m_clearSearchPresence.isAnimating()) {
+        m_clearSearchPresence.set(m_clearSearchPresence.target());
+    }
 }
 
 void AppPickerSheet::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tolvin/Views/Theme/AnimatedValue.h"
 #include "Tolvin/Views/Theme/NumericTextLabel.h"
 
 #include <QWidget>
@@ -53,6 +54,8 @@ public:
     KeyButton* clearKey() const { return m_clear; }
     KeyButton* doneKey() const { return m_done; }
     KeyButton* clearSearchKey() const { return m_clearSearch; }
+    // How far the clear-search key has come in (0 gone, 1 in place).
+    qreal clearSearchPresence() const { return m_clearSearchPresence.value(); }
     NumericTextLabel* countLabel() const { return m_count; }
 
 Q_SIGNALS:
@@ -62,6 +65,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -80,6 +84,7 @@ private:
     FieldBackground* m_searchBackground = nullptr;
     SymbolView* m_glass = nullptr;
     KeyButton* m_clearSearch = nullptr;
+    AnimatedValue m_clearSearchPresence{0};
     AppPickerList* m_list = nullptr;
     NumericTextLabel* m_count = nullptr;
     KeyButton* m_clear = nullptr;
