@@ -251,6 +251,25 @@ TEST_F(ScreensTest, OnlyTheChangedDigitsOfTheTimeRollAndAHiddenDialSettles) {
     EXPECT_FALSE(roll.isRolling());
 }
 
+TEST_F(ScreensTest, APauseBlendsTheDialsTextsOnTheGivenSpringOnlyWhileShown) {
+    TimerDial dial;
+    const auto scene = Animation::springing(Instrument::Motion::scene);
+    dial.setValues({750, 0.5, 1500, false, 0});
+    dial.show();
+    dial.setValues({750, 0.5, 1500, true, 100}, scene);
+    EXPECT_LT(dial.pauseBlend(), 0.01);
+    animate(0.2);
+    EXPECT_GT(dial.pauseBlend(), 0.2);
+    EXPECT_LT(dial.pauseBlend(), 1);
+    animate(3);
+    EXPECT_EQ(dial.pauseBlend(), 1);
+    dial.setValues({750, 0.5, 1500, false, 0});
+    EXPECT_EQ(dial.pauseBlend(), 1) << "no animation given: at once";
+    dial.setValues({750, 0.5, 1500, true, 100}, scene);
+    dial.hide();
+    EXPECT_EQ(dial.pauseBlend(), 1) << "nothing blends behind a closed popover";
+}
+
 TEST_F(ScreensTest, TheGoalSheetTrimsAndRefusesBlanks) {
     QWidget host;
     host.resize(400, 578);

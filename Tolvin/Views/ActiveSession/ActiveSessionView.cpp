@@ -153,7 +153,8 @@ void ActiveSessionView::refresh() {
     values.duration = s.duration;
     values.isPaused = s.isPaused;
     values.pauseRemainingSeconds = s.pauseRemainingSeconds(now);
-    m_dial->setValues(values);
+    // The screen moves into and out of a pause on the scene spring.
+    m_dial->setValues(values, Animation::springing(Instrument::Motion::scene));
 
     const int left = pausesLeft(s);
     const bool canUse = s.isPaused || (s.isActive && left >= 1);

@@ -53,6 +53,7 @@ TimerDial::TimerDial(qreal size, qreal radius, qreal arcWidth, QWidget* parent)
     m_arc.onChange([this] { update(); });
     m_breath.onChange([this] { update(); });
     m_timeRoll.onChange([this] { update(); });
+    m_pauseBlend.onChange([this] { update(); });
 }
 
 QSize TimerDial::sizeHint() const {
@@ -105,10 +106,19 @@ qreal TimerDial::pauseDim() const {
     return 0.25 + 0.25 * std::clamp<qreal>(m_breath.value(), 0, 1);
 }
 
-void TimerDial::setValues(const Values& values) {
+void TimerDial::setValues(const Values& values, std::optional<Animation> pauseChange) {
     const bool pauseChanged = values.isPaused != m_values.isPaused;
     const bool progressChanged = values.progress != m_values.progress;
     const bool countsDown = values.remainingSeconds < m_values.remainingSeconds;
+    if (pauseChanged) {
+        if (pauseChange && m_visible) {
+            m_captionBefore = caption();
+            m_pauseBlend.set(0);
+            m_pauseBlend.animateTo(1, *pauseChange);
+        } else {
+            m_pauseBlend.set(1);
+        }
+    }
     m_values = values;
     m_timeRoll.change(timeText(), countsDown, digitSpring, m_visible);
     if (progressChanged && m_appeared) {
@@ -143,6 +153,9 @@ void TimerDial::hideEvent(QHideEvent* event) {
     // Nothing pulses behind a closed popover.
     m_visible = false;
     m_timeRoll.settle();
+    if (m_pauseBlend.isAnimating()) {
+        m_pauseBlend.set(1);
+    }
     if (m_breathing) {
         m_breathing = false;
         m_breath.set(0);
@@ -166,13 +179,14 @@ void TimerDial::updateBreathing() {
 void TimerDial::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
                             .arg(arcProgress(), 0, 'f', 5)
                             .arg(pauseDim(), 0, 'f', 3)
                             .arg(timeText(), caption())
                             .arg(m_values.isPaused)
                             .arg(dpr)
-                            .arg(m_timeRoll.isRolling() ? m_timeRoll.progress() : 1.0, 0, 'f', 4);
+                            .arg(m_timeRoll.isRolling() ? m_timeRoll.progress() : 1.0, 0, 'f', 4)
+                            .arg(pauseBlend(), 0, 'f', 4);
     if (key != m_frameKey || m_frame.isNull()) {
         m_frame = QImage(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
                          QImage::Format_ARGB32_Premultiplied);
@@ -264,8 +278,17 @@ void TimerDial::paintTexts(QPainter& p) {
     const qreal total = fm.height() + spacing + cm.height();
     const qreal top = (height() - total) / 2;
 
+    // The colours of the pause state blend from the other state's.
+    const qreal blend = pauseBlend();
+    auto mixed = [blend](const QColor& from, const QColor& to) {
+        const auto mix = [blend](float a, float b) { return a + (b - a) * float(blend); };
+        return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                                mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+    };
+    const QColor running = Instrument::Palette::label();
+    const QColor paused = Instrument::Palette::labelDim();
     p.setFont(font);
-    p.setPen(m_values.isPaused ? Instrument::Palette::labelDim() : Instrument::Palette::label());
+    p.setPen(m_values.isPaused ? mixed(running, paused) : mixed(paused, running));
     const qreal cell = digitCell(fm);
     const qreal w = monospacedWidth(time, font);
     qreal x = (width() - w) / 2;
@@ -298,10 +321,21 @@ void TimerDial::paintTexts(QPainter& p) {
     p.restore();
 
     p.setFont(captionFont);
-    p.setPen(m_values.isPaused ? Instrument::Palette::amber()
-                               : Instrument::Palette::labelTertiary());
+    const QColor amber = Instrument::Palette::amber();
+    const QColor tertiary = Instrument::Palette::labelTertiary();
     const QRectF captionRect(0, top + fm.height() + spacing, width(), cm.height());
-    p.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption());
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+    p.save();
+    if (blend < 1 && !m_captionBefore.isEmpty()) {
+        // The old caption dissolves into the new one.
+        p.setOpacity(1 - blend);
+        p.setPen(m_values.isPaused ? tertiary : amber);
+        p.drawText(captionRect, flags, m_captionBefore);
+        p.setOpacity(blend);
+    }
+    p.setPen(m_values.isPaused ? amber : tertiary);
+    p.drawText(captionRect, flags, caption());
+    p.restore();
 }
 
 } // namespace tolvin

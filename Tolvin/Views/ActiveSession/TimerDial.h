@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 namespace tolvin {
 
@@ -25,7 +26,9 @@ public:
     explicit TimerDial(qreal size = 200, qreal radius = 93, qreal arcWidth = 14,
                        QWidget* parent = nullptr);
 
-    void setValues(const Values& values);
+    // `pauseChange` is how a change of `isPaused` blends the texts' colours
+    // and captions; without it they switch at once.
+    void setValues(const Values& values, std::optional<Animation> pauseChange = std::nullopt);
     const Values& values() const { return m_values; }
 
     // "25 minutes", "1 hour", "2 hours", or the compact form of a length
@@ -43,6 +46,8 @@ public:
     qreal pauseDim() const;
     bool isBreathing() const { return m_breathing; }
     const NumericTextTransition& timeRoll() const { return m_timeRoll; }
+    // How far the texts have blended into the current pause state (0 to 1).
+    qreal pauseBlend() const { return std::clamp<qreal>(m_pauseBlend.value(), 0, 1); }
 
     static constexpr Spring appearSpring{1.1, 0.8};
     static constexpr double appearDelay = 0.45;
@@ -71,6 +76,8 @@ private:
     AnimatedValue m_arc;
     AnimatedValue m_breath;
     NumericTextTransition m_timeRoll;
+    AnimatedValue m_pauseBlend{1};
+    QString m_captionBefore;
     // The last frame and what it showed: an unchanged dial is one image draw.
     QImage m_frame;
     QString m_frameKey;
