@@ -6,6 +6,7 @@
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
 #include "Tolvin/Views/Settings/BlockingSettingsPane.h"
 #include "Tolvin/Views/Settings/CategoryPage.h"
+#include "Tolvin/Views/Settings/PageSlide.h"
 #include "Tolvin/Views/Settings/SettingsControls.h"
 #include "Tolvin/Views/Settings/SettingsView.h"
 #include "Tolvin/Views/Settings/SiteField.h"
@@ -160,6 +161,35 @@ TEST_F(BlockingTest, PressingARowClosesTheSwipedOneAndOpensItsPage) {
     EXPECT_EQ(p.page(), nullptr);
     EXPECT_FALSE(p.swipedCategoryID()->value().isValid());
     EXPECT_FALSE(dynamic_cast<SwipeActionsContainer*>(p.swipeRow(a))->isOpen());
+}
+
+TEST_F(BlockingTest, TheArrivingViewFadesInAsItMovesAndRestsLiveWhenDone) {
+    const auto mine = userCategory("Mine", {"example.com"});
+    BlockingSettingsPane& p = makePane();
+    for (bool towardsPage : {true, false}) {
+        SCOPED_TRACE(towardsPage ? "page" : "list");
+        if (towardsPage) {
+            click(p.row(mine));
+        } else {
+            click(p.page()->backKey());
+        }
+        nextTurn();
+        QWidget* arriving = towardsPage ? static_cast<QWidget*>(p.page()) : p.list();
+        ASSERT_NE(arriving, nullptr);
+        settle(0.1);
+        auto* picture = descendant<SlideInPicture>(&p);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(picture->opacity(), 0.05);
+        EXPECT_LT(picture->opacity(), 0.95);
+        EXPECT_EQ(picture->shownAt().x() > 0, towardsPage) << "comes from the far side";
+        // Only its picture shows; the view itself stays live out of sight.
+        EXPECT_FALSE(p.rect().intersects(arriving->geometry()));
+        EXPECT_TRUE(arriving->isVisible());
+        settle();
+        EXPECT_EQ(descendant<SlideInPicture>(&p), nullptr);
+        EXPECT_EQ(descendant<SlideIn>(&p), nullptr);
+        EXPECT_EQ(arriving->pos(), QPoint(0, 0));
+    }
 }
 
 TEST_F(BlockingTest, ACategoryThatVanishesUnderItsPageBringsTheListBack) {
