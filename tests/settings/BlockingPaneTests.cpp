@@ -7,6 +7,7 @@
 #include "Tolvin/Views/Settings/BlockingSettingsPane.h"
 #include "Tolvin/Views/Settings/CategoryPage.h"
 #include "Tolvin/Views/Settings/PageSlide.h"
+#include "Tolvin/Views/Settings/RowEdit.h"
 #include "Tolvin/Views/Settings/SettingsControls.h"
 #include "Tolvin/Views/Settings/SettingsView.h"
 #include "Tolvin/Views/Settings/SiteField.h"
@@ -98,6 +99,30 @@ TEST_F(BlockingTest, BuiltInsArePlainRowsAndUserCategoriesSwipeToDelete) {
     EXPECT_FALSE(store().category(mine));
     EXPECT_EQ(p.row(mine), nullptr);
     EXPECT_EQ(focusManager().savedPresets().at(0).categoryIDs, std::vector<std::string>{mine});
+}
+
+TEST_F(BlockingTest, ADeletedRowFadesOutWhileTheRowsBelowMoveUp) {
+    const auto a = userCategory("A");
+    const auto b = userCategory("B");
+    BlockingSettingsPane& p = openWindow();
+    const QRect gone = p.swipeRow(a)->geometry();
+    p.deleteCategory(a);
+    nextTurn();
+    settle(0.1);
+    auto* leaving = descendant<RowLeaving>(&p);
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->geometry(), gone);
+    EXPECT_GT(leaving->presence(), 0);
+    EXPECT_LT(leaving->presence(), 1);
+    const int movingY = p.swipeRow(b)->y();
+    const int keyY = p.newCategoryKey()->y();
+    EXPECT_GT(movingY, gone.y());
+    settle();
+    EXPECT_EQ(descendant<RowLeaving>(&p), nullptr);
+    EXPECT_EQ(descendant<RowShift>(&p), nullptr);
+    EXPECT_EQ(p.swipeRow(b)->y(), gone.y()) << "B takes A's place";
+    EXPECT_LT(p.newCategoryKey()->y(), keyY);
+    EXPECT_LT(p.swipeRow(b)->y(), movingY);
 }
 
 TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
