@@ -125,6 +125,33 @@ TEST_F(BlockingTest, ADeletedRowFadesOutWhileTheRowsBelowMoveUp) {
     EXPECT_LT(p.swipeRow(b)->y(), movingY);
 }
 
+TEST_F(BlockingTest, ARemovedSiteRowFadesAndShrinksWhileTheRowsBelowMoveUp) {
+    const auto mine = userCategory("Mine", {"a.com", "b.com", "c.com"});
+    BlockingSettingsPane& p = openWindow();
+    p.open(mine);
+    settle();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    auto site = [page](const char* id) {
+        return page->findChild<QWidget*>(QString::fromLatin1(id));
+    };
+    const QPoint gone = site("site:b.com")->mapTo(page, QPoint());
+    dynamic_cast<SwipeActionsContainer*>(site("site:b.com"))->actions()[0].action();
+    nextTurn();
+    settle(0.1);
+    auto* leaving = descendant<RowLeaving>(page);
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->pos(), gone);
+    EXPECT_GT(leaving->presence(), 0);
+    EXPECT_LT(leaving->presence(), 1);
+    const int movingY = site("site:c.com")->mapTo(page, QPoint()).y();
+    EXPECT_GT(movingY, gone.y());
+    settle();
+    EXPECT_EQ(descendant<RowLeaving>(page), nullptr);
+    EXPECT_EQ(descendant<RowShift>(page), nullptr);
+    EXPECT_EQ(site("site:c.com")->mapTo(page, QPoint()), gone) << "c.com takes b.com's place";
+}
+
 TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     const auto blank = userCategory("   ");
     const auto padded = userCategory("  Deep work \n");

@@ -245,7 +245,8 @@ void BlockingSettingsPane::refresh() {
     }
     // The list follows the store in place; a delete moves the rows that stay.
     const bool animates = std::exchange(m_editAnimates, false);
-    const auto before = animates ? RowEdit::take(listRows()) : std::vector<RowEdit::Before>();
+    const auto before =
+        animates ? RowEdit::take(listRows(), m_list) : std::vector<RowEdit::Before>();
     showList(false);
     if (animates && m_list) {
         m_layout->activate();

@@ -9,11 +9,13 @@
 
 namespace tolvin {
 
-std::vector<RowEdit::Before> RowEdit::take(const std::vector<Row>& rows) {
+std::vector<RowEdit::Before> RowEdit::take(const std::vector<Row>& rows, QWidget* column) {
     std::vector<Before> before;
     for (const Row& row : rows) {
         if (row.widget && row.widget->isVisible() && !Environment::reduceMotion(row.widget)) {
-            before.push_back({row.id, row.widget->geometry(), row.widget->grab()});
+            before.push_back({row.id,
+                              QRect(row.widget->mapTo(column, QPoint()), row.widget->size()),
+                              row.widget->grab()});
         }
     }
     return before;
@@ -31,8 +33,11 @@ void RowEdit::run(const std::vector<Before>& before, const std::vector<Row>& aft
             auto* leaving = new RowLeaving(old.picture, old.frame, transition, animation, column);
             leaving->show();
             leaving->raise();
-        } else if (stays->widget && stays->widget->pos() != old.frame.topLeft()) {
-            new RowShift(stays->widget, old.frame.topLeft() - stays->widget->pos(), animation);
+        } else if (stays->widget) {
+            const QPoint now = stays->widget->mapTo(column, QPoint());
+            if (now != old.frame.topLeft()) {
+                new RowShift(stays->widget, old.frame.topLeft() - now, animation);
+            }
         }
     }
 }

@@ -26,9 +26,10 @@ public:
         QPixmap picture;
     };
 
-    // Where the rows are now and what they look like, before they go.
-    static std::vector<Before> take(const std::vector<Row>& rows);
-    // Animates from `before` to the laid-out `after`, in `column`'s coordinates.
+    // Where the rows are now in `column` (a widget holding them all) and what
+    // they look like, before they go.
+    static std::vector<Before> take(const std::vector<Row>& rows, QWidget* column);
+    // Animates from `before` to the laid-out `after`; leaving pictures are drawn on `column`.
     static void run(const std::vector<Before>& before, const std::vector<Row>& after,
                     QWidget* column, const Transition& transition, const Animation& animation);
 
