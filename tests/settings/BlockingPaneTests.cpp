@@ -6,6 +6,8 @@
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
 #include "Tolvin/Views/Settings/BlockingSettingsPane.h"
 #include "Tolvin/Views/Settings/CategoryPage.h"
+#include "Tolvin/Views/Settings/PageSlide.h"
+#include "Tolvin/Views/Settings/RowEdit.h"
 #include "Tolvin/Views/Settings/SettingsControls.h"
 #include "Tolvin/Views/Settings/SettingsView.h"
 #include "Tolvin/Views/Settings/SiteField.h"
@@ -99,6 +101,57 @@ TEST_F(BlockingTest, BuiltInsArePlainRowsAndUserCategoriesSwipeToDelete) {
     EXPECT_EQ(focusManager().savedPresets().at(0).categoryIDs, std::vector<std::string>{mine});
 }
 
+TEST_F(BlockingTest, ADeletedRowFadesOutWhileTheRowsBelowMoveUp) {
+    const auto a = userCategory("A");
+    const auto b = userCategory("B");
+    BlockingSettingsPane& p = openWindow();
+    const QRect gone = p.swipeRow(a)->geometry();
+    p.deleteCategory(a);
+    nextTurn();
+    settle(0.1);
+    auto* leaving = descendant<RowLeaving>(&p);
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->geometry(), gone);
+    EXPECT_GT(leaving->presence(), 0);
+    EXPECT_LT(leaving->presence(), 1);
+    const int movingY = p.swipeRow(b)->y();
+    const int keyY = p.newCategoryKey()->y();
+    EXPECT_GT(movingY, gone.y());
+    settle();
+    EXPECT_EQ(descendant<RowLeaving>(&p), nullptr);
+    EXPECT_EQ(descendant<RowShift>(&p), nullptr);
+    EXPECT_EQ(p.swipeRow(b)->y(), gone.y()) << "B takes A's place";
+    EXPECT_LT(p.newCategoryKey()->y(), keyY);
+    EXPECT_LT(p.swipeRow(b)->y(), movingY);
+}
+
+TEST_F(BlockingTest, ARemovedSiteRowFadesAndShrinksWhileTheRowsBelowMoveUp) {
+    const auto mine = userCategory("Mine", {"a.com", "b.com", "c.com"});
+    BlockingSettingsPane& p = openWindow();
+    p.open(mine);
+    settle();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    auto site = [page](const char* id) {
+        return page->findChild<QWidget*>(QString::fromLatin1(id));
+    };
+    const QPoint gone = site("site:b.com")->mapTo(page, QPoint());
+    dynamic_cast<SwipeActionsContainer*>(site("site:b.com"))->actions()[0].action();
+    nextTurn();
+    settle(0.1);
+    auto* leaving = descendant<RowLeaving>(page);
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->pos(), gone);
+    EXPECT_GT(leaving->presence(), 0);
+    EXPECT_LT(leaving->presence(), 1);
+    const int movingY = site("site:c.com")->mapTo(page, QPoint()).y();
+    EXPECT_GT(movingY, gone.y());
+    settle();
+    EXPECT_EQ(descendant<RowLeaving>(page), nullptr);
+    EXPECT_EQ(descendant<RowShift>(page), nullptr);
+    EXPECT_EQ(site("site:c.com")->mapTo(page, QPoint()), gone) << "c.com takes b.com's place";
+}
+
 TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     const auto blank = userCategory("   ");
     const auto padded = userCategory("  Deep work \n");
@@ -160,6 +213,35 @@ TEST_F(BlockingTest, PressingARowClosesTheSwipedOneAndOpensItsPage) {
     EXPECT_EQ(p.page(), nullptr);
     EXPECT_FALSE(p.swipedCategoryID()->value().isValid());
     EXPECT_FALSE(dynamic_cast<SwipeActionsContainer*>(p.swipeRow(a))->isOpen());
+}
+
+TEST_F(BlockingTest, TheArrivingViewFadesInAsItMovesAndRestsLiveWhenDone) {
+    const auto mine = userCategory("Mine", {"example.com"});
+    BlockingSettingsPane& p = makePane();
+    for (bool towardsPage : {true, false}) {
+        SCOPED_TRACE(towardsPage ? "page" : "list");
+        if (towardsPage) {
+            click(p.row(mine));
+        } else {
+            click(p.page()->backKey());
+        }
+        nextTurn();
+        QWidget* arriving = towardsPage ? static_cast<QWidget*>(p.page()) : p.list();
+        ASSERT_NE(arriving, nullptr);
+        settle(0.1);
+        auto* picture = descendant<SlideInPicture>(&p);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(picture->opacity(), 0.05);
+        EXPECT_LT(picture->opacity(), 0.95);
+        EXPECT_EQ(picture->shownAt().x() > 0, towardsPage) << "comes from the far side";
+        // Only its picture shows; the view itself stays live out of sight.
+        EXPECT_FALSE(p.rect().intersects(arriving->geometry()));
+        EXPECT_TRUE(arriving->isVisible());
+        settle();
+        EXPECT_EQ(descendant<SlideInPicture>(&p), nullptr);
+        EXPECT_EQ(descendant<SlideIn>(&p), nullptr);
+        EXPECT_EQ(arriving->pos(), QPoint(0, 0));
+    }
 }
 
 TEST_F(BlockingTest, ACategoryThatVanishesUnderItsPageBringsTheListBack) {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tolvin {
 
@@ -242,8 +243,39 @@ void BlockingSettingsPane::refresh() {
         showList(true);
         return;
     }
-    // The list follows the store in place.
+    // The list follows the store in place; a delete moves the rows that stay.
+    const bool animates = std::exchange(m_editAnimates, false);
+    const auto before =
+        animates ? RowEdit::take(listRows(), m_list) : std::vector<RowEdit::Before>();
     showList(false);
+    if (animates && m_list) {
+        m_layout->activate();
+        if (QLayout* column = m_list->layout()) {
+            column->activate();
+        }
+        RowEdit::run(before, listRows(), m_list, Transition::fade(),
+                     Animation::springing(Instrument::Motion::listEdit));
+    }
+}
+
+std::vector<RowEdit::Row> BlockingSettingsPane::listRows() const {
+    // The rows as they stand, a category that just went included.
+    std::vector<RowEdit::Row> rows;
+    if (!m_list) {
+        return rows;
+    }
+    for (QWidget* widget : m_list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dynamic_cast<SwipeActionsContainer*>(widget)) {
+            rows.push_back({widget->objectName(), widget});
+        } else if (auto* block = dynamic_cast<CategoryBlock*>(widget)) {
+            rows.push_back({QString::fromStdString(block->categoryID()), widget});
+        }
+    }
+    rows.push_back({QStringLiteral("new category"), m_newCategory});
+    if (m_note) {
+        rows.push_back({QStringLiteral("note"), m_note});
+    }
+    return rows;
 }
 
 void BlockingSettingsPane::open(const std::string& categoryID) {
@@ -264,6 +296,7 @@ void BlockingSettingsPane::addCategory() {
 }
 
 void BlockingSettingsPane::deleteCategory(const std::string& categoryID) {
+    m_editAnimates = true;
     m_store.deleteCategory(categoryID);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CategoryPage.h"
+#include "RowEdit.h"
 #include "Tolvin/Models/FocusSession.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
 
@@ -77,6 +78,7 @@ private:
     QWidget* categoryList();
     bool sessionIsActive() const;
     void swapShown(QWidget* next, bool slides, bool towardsPage);
+    std::vector<RowEdit::Row> listRows() const;
 
     FocusManager* m_focusManager;
     CategoryStore& m_store;
@@ -88,6 +90,8 @@ private:
     QPointer<CategoryPage> m_page;
     KeyButton* m_newCategory = nullptr;
     QLabel* m_note = nullptr;
+    // The next change of the list is a delete: it animates.
+    bool m_editAnimates = false;
 };
 
 } // namespace tolvin

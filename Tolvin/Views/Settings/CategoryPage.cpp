@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tolvin {
 
@@ -193,8 +194,10 @@ QWidget* CategoryPage::header(const BlockCategory& category) {
         m_restore = new KeyButton(QStringLiteral("Restore defaults"),
                                   NudgeLinkStyle{Instrument::Palette::labelTertiary(), 11}, header);
         m_restore->setAccessibleName(QStringLiteral("Restore defaults"));
-        connect(m_restore, &QAbstractButton::clicked, this,
-                [this] { m_store.restoreDefaults(m_categoryID); });
+        connect(m_restore, &QAbstractButton::clicked, this, [this] {
+            m_editAnimates = true;
+            m_store.restoreDefaults(m_categoryID);
+        });
         row->addWidget(m_restore, 0, Qt::AlignVCenter);
     } else {
         auto* field = new QWidget(header);
@@ -318,6 +321,10 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
     if (m_rowsBuilt && category.apps == m_shownApps && category.websites == m_shownSites) {
         return;
     }
+    // A remove or a restore moves the rows on the list-edit spring.
+    const bool animates = std::exchange(m_editAnimates, false) && m_rowsBuilt;
+    const auto before =
+        animates ? RowEdit::take(shownRows(), this) : std::vector<RowEdit::Before>();
     m_rowsBuilt = true;
     m_shownApps = category.apps;
     m_shownSites = category.websites;
@@ -336,16 +343,46 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
         m_appRows->layout()->addWidget(removableRow(
             "app:" + name, QString::fromStdString(name),
             exists ? std::nullopt : std::optional<QString>(QStringLiteral("Not on this Mac")),
-            [this, name] { m_store.removeApp(name, m_categoryID); }, icon));
+            [this, name] {
+                m_editAnimates = true;
+                m_store.removeApp(name, m_categoryID);
+            },
+            icon));
     }
     for (const std::string& domain : category.websites) {
         m_siteRows->layout()->addWidget(removableRow(
             "site:" + domain, QString::fromStdString(domain), std::nullopt,
-            [this, domain] { m_store.removeWebsite(domain, m_categoryID); },
+            [this, domain] {
+                m_editAnimates = true;
+                m_store.removeWebsite(domain, m_categoryID);
+            },
             new IconTile(QStringLiteral("globe"), Instrument::Palette::labelSecondary())));
     }
     m_appRows->setVisible(!category.apps.empty());
     m_siteRows->setVisible(!category.websites.empty());
+    if (animates) {
+        if (QLayout* column = layout()) {
+            column->activate();
+        }
+        for (QWidget* rows : {m_appRows, m_siteRows}) {
+            rows->layout()->activate();
+        }
+        RowEdit::run(before, shownRows(), this, Transition::scaled(0.96),
+                     Animation::springing(Instrument::Motion::listEdit));
+    }
+}
+
+std::vector<RowEdit::Row> CategoryPage::shownRows() const {
+    std::vector<RowEdit::Row> rows;
+    for (QWidget* column : {m_appRows, m_siteRows}) {
+        for (QWidget* row : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            // New rows show on the next turn; the old ones were hidden on purpose.
+            if (!(row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+                rows.push_back({row->objectName(), row});
+            }
+        }
+    }
+    return rows;
 }
 
 void CategoryPage::refresh() {

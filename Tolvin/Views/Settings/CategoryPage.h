@@ -2,6 +2,7 @@
 
 #include "ConfirmationDialog.h"
 #include "Platform/RunLoop.h"
+#include "RowEdit.h"
 #include "Tolvin/Models/FocusSession.h"
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
 
@@ -85,6 +86,7 @@ private:
                           QWidget* icon);
     void refresh();
     void rebuildRows(const BlockCategory& category);
+    std::vector<RowEdit::Row> shownRows() const;
 
     std::string m_categoryID;
     bool m_isNew;
@@ -98,6 +100,8 @@ private:
     QPointer<ConfirmationDialog> m_deleteDialog;
     std::vector<std::string> m_shownApps;
     std::vector<std::string> m_shownSites;
+    // The next change of the rows is a remove or a restore: it animates.
+    bool m_editAnimates = false;
     bool m_rowsBuilt = false;
     bool m_left = false;
 

@@ -43,34 +43,99 @@ void PageSlide::run(const QPixmap& oldPicture, QRect oldFrame, QWidget* arriving
 }
 
 SlideIn::SlideIn(QWidget* widget, qreal distance)
-    : QObject(widget), m_widget(widget), m_distance(distance), m_restingX(widget->x()) {
+    : QObject(widget), m_widget(widget), m_distance(distance), m_resting(widget->pos()) {
+    if (QWidget* pane = widget->parentWidget()) {
+        m_picture = new SlideInPicture(pane);
+        m_picture->show();
+        m_picture->raise();
+    }
     widget->installEventFilter(this);
     m_presence.onChange([this] {
-        place();
-        if (!m_presence.isAnimating()) {
-            deleteLater();
+        if (m_presence.isAnimating()) {
+            frame();
+        } else {
+            finish();
         }
     });
     m_presence.animateTo(1, sceneSpring());
-    place();
+    if (m_presence.isAnimating()) {
+        frame();
+    } else {
+        finish();
+    }
 }
 
-void SlideIn::place() {
-    if (!m_widget) {
+SlideIn::~SlideIn() {
+    // Gone with its widget mid-slide: the picture goes too.
+    if (m_picture) {
+        m_picture->deleteLater();
+    }
+}
+
+void SlideIn::finish() {
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    delete m_picture.data();
+    if (m_widget) {
+        m_widget->removeEventFilter(this);
+        m_widget->move(m_resting);
+    }
+    deleteLater();
+}
+
+QPoint SlideIn::shownPosition() const {
+    return m_resting + QPoint(int(std::lround(m_distance * (1 - presence()))), 0);
+}
+
+void SlideIn::park() {
+    QWidget* pane = m_widget ? m_widget->parentWidget() : nullptr;
+    if (!pane) {
         return;
     }
     m_placing = true;
-    m_widget->move(m_restingX + int(std::lround(m_distance * (1 - presence()))), m_widget->y());
+    m_widget->move(pane->width() + 1, m_resting.y());
     m_placing = false;
+}
+
+void SlideIn::frame() {
+    if (!m_widget || !m_picture) {
+        return;
+    }
+    park();
+    const qreal p = std::clamp(presence(), 0.0, 1.0);
+    m_picture->setGeometry(m_widget->parentWidget()->rect());
+    m_picture->showFrame(m_widget->grab(), shownPosition(), p);
 }
 
 bool SlideIn::eventFilter(QObject* watched, QEvent* event) {
     // The layout places the widget while it moves: that is where it comes to rest.
-    if (watched == m_widget && event->type() == QEvent::Move && !m_placing) {
-        m_restingX = m_widget->x();
-        place();
+    if (watched == m_widget && event->type() == QEvent::Move && !m_placing && !m_finished) {
+        m_resting = m_widget->pos();
+        frame();
     }
     return QObject::eventFilter(watched, event);
+}
+
+SlideInPicture::SlideInPicture(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SlideInPicture::showFrame(const QPixmap& picture, QPointF at, qreal opacity) {
+    m_picture = picture;
+    m_at = at;
+    m_opacity = opacity;
+    update();
+}
+
+void SlideInPicture::paintEvent(QPaintEvent*) {
+    if (m_picture.isNull() || m_opacity <= 0.001) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setOpacity(m_opacity);
+    painter.drawPixmap(m_at, m_picture);
 }
 
 SlideOut::SlideOut(const QPixmap& picture, QRect frame, qreal distance, QWidget* parent)

@@ -23,25 +23,53 @@ public:
     PageSlide() = delete;
 };
 
-// Moves its widget in sideways from `distance` away to where its layout put
-// it. (Moved, not drawn through an effect: the views inside have effects of
-// their own, and effects do not nest.) Ends with the widget.
+class SlideInPicture;
+
+// Brings its widget in sideways from `distance` away to where its layout put
+// it, fading in. (Painted, not drawn through an effect: the views inside have
+// effects of their own, and effects do not nest.) While it runs the widget
+// itself rests just past the pane's edge, live and focusable, and a picture
+// of it taken each frame is what shows. Ends with the widget.
 class SlideIn : public QObject {
 public:
     SlideIn(QWidget* widget, qreal distance);
+    ~SlideIn() override;
     qreal presence() const { return m_presence.value(); }
+    // Where the widget is shown (its resting place, moved by the slide).
+    QPoint shownPosition() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void place();
+    void frame();
+    void park();
+    void finish();
 
     QPointer<QWidget> m_widget;
+    QPointer<SlideInPicture> m_picture;
     qreal m_distance;
-    int m_restingX = 0;
+    QPoint m_resting;
     bool m_placing = false;
+    bool m_finished = false;
     AnimatedValue m_presence{0};
+};
+
+// The arriving view's picture over its place, at the slide's opacity.
+class SlideInPicture : public QWidget {
+public:
+    explicit SlideInPicture(QWidget* parent);
+    void showFrame(const QPixmap& picture, QPointF at, qreal opacity);
+    qreal opacity() const { return m_opacity; }
+    QPointF shownAt() const { return m_at; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+    QPointF m_at;
+    qreal m_opacity = 0;
 };
 
 // A picture of the view that left, sliding away and fading over its old
