@@ -2,6 +2,7 @@
 // $TOLVIN_SCREENS_SHEET when set (docs/screens), else a temporary folder.
 
 #include "ScreensFixture.h"
+#include "SheetTiles.h"
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
 #include "Tolvin/Views/FocusView.h"
@@ -23,48 +24,13 @@ namespace {
 
 class ScreensSheet : public ScreensFixture {
 protected:
-    struct Tile {
-        QString title;
-        QImage image;
-    };
-
     void add(const QString& title, QWidget& widget) {
         widget.show();
         animate(3);
-        tiles.push_back({title, render(widget)});
+        sheetTiles.tiles.push_back({title, render(widget)});
     }
 
-    QString folder() const {
-        if (const char* dir = std::getenv("TOLVIN_SCREENS_SHEET"); dir && *dir) {
-            return QString::fromLocal8Bit(dir);
-        }
-        return QDir::tempPath() + QStringLiteral("/tolvin-screens-sheet");
-    }
-
-    QImage compose() const {
-        const qreal dpr = 2;
-        const int gap = 24, label = 28;
-        int w = gap, h = 0;
-        for (const auto& t : tiles) {
-            w += int(t.image.width() / dpr) + gap;
-            h = std::max(h, int(t.image.height() / dpr));
-        }
-        QImage sheet(QSize(w, h + label + 2 * gap) * dpr, QImage::Format_ARGB32_Premultiplied);
-        sheet.setDevicePixelRatio(dpr);
-        sheet.fill(QColor(40, 40, 44));
-        QPainter p(&sheet);
-        p.setFont(Instrument::font(13, QFont::Medium));
-        p.setPen(QColor(220, 220, 220));
-        int x = gap;
-        for (const auto& t : tiles) {
-            p.drawText(QPointF(x, gap + 14), t.title);
-            p.drawImage(QPointF(x, gap + label), t.image);
-            x += int(t.image.width() / dpr) + gap;
-        }
-        return sheet;
-    }
-
-    std::vector<Tile> tiles;
+    SheetTiles sheetTiles;
 };
 
 } // namespace
@@ -115,9 +81,9 @@ TEST_F(ScreensSheet, RendersEveryScreen) {
                                 QStringLiteral("Write the quarterly report"));
         add(QStringLiteral("Goal sheet"), view);
     }
-    const QString dir = folder();
+    const QString dir = SheetTiles::folder();
     QDir().mkpath(dir);
-    const QImage sheet = compose();
+    const QImage sheet = sheetTiles.compose();
     ASSERT_TRUE(sheet.save(dir + QStringLiteral("/screens.png")));
     EXPECT_EQ(sheet.devicePixelRatio(), 2);
 }
