@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <set>
 
 using namespace tolvin;
 using namespace tolvin::testing;
@@ -37,6 +38,12 @@ protected:
         AppIconView::resetForTesting();
     }
     CategoryStore& store() { return CategoryStore::shared(); }
+    // A size change climbs one level of nested layouts per turn.
+    static void laidOut() {
+        for (int i = 0; i < 4; ++i) {
+            nextTurn();
+        }
+    }
     BlockingSettingsPane& makePane(FocusManager* focus = nullptr) {
         pane = std::make_unique<BlockingSettingsPane>(focus);
         pane->resize(480, 900);
@@ -150,6 +157,92 @@ TEST_F(BlockingTest, ARemovedSiteRowFadesAndShrinksWhileTheRowsBelowMoveUp) {
     EXPECT_EQ(descendant<RowLeaving>(page), nullptr);
     EXPECT_EQ(descendant<RowShift>(page), nullptr);
     EXPECT_EQ(site("site:c.com")->mapTo(page, QPoint()), gone) << "c.com takes b.com's place";
+}
+
+// Removing an app moves the Websites section and the footer up with the app
+// rows, on the spring; also when the last app goes and its list takes no room.
+TEST_F(BlockingTest, RemovingAnAppMovesEverythingBelowOnTheSpring) {
+    struct Case {
+        std::set<std::string> apps;
+        std::string removed;
+    };
+    for (const Case& c :
+         {Case{{"Calibre", "Newsreader"}, "Calibre"}, Case{{"Calibre"}, "Calibre"}}) {
+        SCOPED_TRACE(c.apps.size());
+        const auto mine = userCategory("Mine", {"a.com"});
+        store().setApps(c.apps, mine);
+        BlockingSettingsPane& p = openWindow();
+        p.open(mine);
+        settle();
+        CategoryPage* page = p.page();
+        ASSERT_NE(page, nullptr);
+        auto y = [page](QWidget* w) { return w->mapTo(page, QPoint()).y(); };
+        const int field = y(page->siteField());
+        const int footer = y(page->deleteKey());
+        const int site = y(page->row("site:a.com"));
+        dynamic_cast<SwipeActionsContainer*>(page->row("app:" + c.removed))->actions()[0].action();
+        nextTurn();
+        settle(0.08);
+        laidOut();
+        for (const int moving : {y(page->siteField()), y(page->deleteKey()) - footer + field,
+                                 y(page->row("site:a.com")) - site + field}) {
+            EXPECT_LT(moving, field);
+            EXPECT_GT(moving, field - 52);
+        }
+        settle();
+        laidOut();
+        EXPECT_EQ(y(page->siteField()), field - 52);
+        EXPECT_EQ(y(page->deleteKey()), footer - 52);
+        EXPECT_EQ(y(page->row("site:a.com")), site - 52);
+        window.reset();
+        store().deleteCategory(mine);
+    }
+}
+
+// "Restore defaults" brings a removed row back fading and growing in where it
+// belongs, while the rows and the section below make room on the spring.
+TEST_F(BlockingTest, RestoredRowsGrowInWhileTheRowsBelowMakeRoom) {
+    const BlockCategory social = BlockCategory::builtIns().front();
+    ASSERT_GE(social.apps.size(), 2u);
+    ASSERT_FALSE(social.websites.empty());
+    const std::string back = "app:" + social.apps.front();
+    const std::string next = "app:" + social.apps[1];
+    BlockingSettingsPane& p = openWindow();
+    p.open(social.id);
+    settle();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    auto y = [page](QWidget* w) { return w->mapTo(page, QPoint()).y(); };
+    const int place = y(page->row(back));
+    const int nextPlace = y(page->row(next));
+    const int field = y(page->siteField());
+    store().removeApp(social.apps.front(), social.id);
+    nextTurn();
+    settle();
+    laidOut();
+    ASSERT_EQ(y(page->siteField()), field - 52);
+
+    click(page->restoreKey());
+    nextTurn();
+    settle(0.08);
+    laidOut();
+    QWidget* restored = page->row(back);
+    ASSERT_NE(restored, nullptr);
+    auto* entering = dynamic_cast<RowEntering*>(restored->graphicsEffect());
+    ASSERT_NE(entering, nullptr);
+    EXPECT_GT(entering->presence(), 0);
+    EXPECT_LT(entering->presence(), 1);
+    EXPECT_EQ(y(restored), place) << "it grows in where it belongs";
+    EXPECT_LT(y(page->row(next)), nextPlace);
+    EXPECT_GT(y(page->row(next)), place);
+    EXPECT_LT(y(page->siteField()), field);
+    EXPECT_GT(y(page->siteField()), field - 52);
+    settle();
+    laidOut();
+    EXPECT_EQ(restored->graphicsEffect(), nullptr);
+    EXPECT_EQ(descendant<RowShift>(page), nullptr);
+    EXPECT_EQ(y(page->row(next)), nextPlace);
+    EXPECT_EQ(y(page->siteField()), field);
 }
 
 TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {

@@ -232,11 +232,12 @@ QWidget* CategoryPage::header(const BlockCategory& category) {
 
 QWidget* CategoryPage::appsSection() {
     auto* section = new QWidget(this);
-    auto* column = stack(section, 8);
+    // The rows bring the space above each of them, so an empty list takes none.
+    auto* column = stack(section, 0);
     column->addWidget(new SectionLabel(QStringLiteral("Apps"), section));
-    m_appRows = new QWidget(section);
-    stack(m_appRows, 8);
+    m_appRows = new RowColumn(44, 8, section);
     column->addWidget(m_appRows);
+    column->addSpacing(8);
 
     m_addApps = new KeyButton(KeyButtonStyle{Bevel::key(), Bevel::latched(), 7, false}, section);
     const QFont font = [] {
@@ -259,12 +260,12 @@ QWidget* CategoryPage::appsSection() {
 
 QWidget* CategoryPage::websitesSection() {
     auto* section = new QWidget(this);
-    auto* column = stack(section, 8);
+    auto* column = stack(section, 0);
     column->addWidget(new SectionLabel(QStringLiteral("Websites"), section));
+    column->addSpacing(8);
     m_siteField = new SiteField(m_categoryID, section);
     column->addWidget(m_siteField);
-    m_siteRows = new QWidget(section);
-    stack(m_siteRows, 8);
+    m_siteRows = new RowColumn(44, 8, section);
     column->addWidget(m_siteRows);
     return section;
 }
@@ -321,26 +322,23 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
     if (m_rowsBuilt && category.apps == m_shownApps && category.websites == m_shownSites) {
         return;
     }
-    // A remove or a restore moves the rows on the list-edit spring.
-    const bool animates = std::exchange(m_editAnimates, false) && m_rowsBuilt;
+    // A remove or a restore moves the rows, and what lies below them, on the
+    // list-edit spring.
+    const bool animates =
+        std::exchange(m_editAnimates, false) && m_rowsBuilt && !Environment::reduceMotion(this);
     const auto before =
         animates ? RowEdit::take(shownRows(), this) : std::vector<RowEdit::Before>();
+    const Animation animation = Animation::springing(Instrument::Motion::listEdit);
     m_rowsBuilt = true;
     m_shownApps = category.apps;
     m_shownSites = category.websites;
-    for (QWidget* rows : {m_appRows, m_siteRows}) {
-        for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            rows->layout()->removeWidget(child);
-            child->hide();
-            child->deleteLater();
-        }
-    }
+    std::vector<QWidget*> apps;
     for (const std::string& name : category.apps) {
         const bool exists = AppIconView::appExists(name);
         QWidget* icon = exists ? static_cast<QWidget*>(new AppIconView(name))
                                : new IconTile(QStringLiteral("app.dashed"),
                                               Instrument::Palette::labelQuaternary());
-        m_appRows->layout()->addWidget(removableRow(
+        apps.push_back(removableRow(
             "app:" + name, QString::fromStdString(name),
             exists ? std::nullopt : std::optional<QString>(QStringLiteral("Not on this Mac")),
             [this, name] {
@@ -349,8 +347,9 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
             },
             icon));
     }
+    std::vector<QWidget*> sites;
     for (const std::string& domain : category.websites) {
-        m_siteRows->layout()->addWidget(removableRow(
+        sites.push_back(removableRow(
             "site:" + domain, QString::fromStdString(domain), std::nullopt,
             [this, domain] {
                 m_editAnimates = true;
@@ -358,28 +357,21 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
             },
             new IconTile(QStringLiteral("globe"), Instrument::Palette::labelSecondary())));
     }
-    m_appRows->setVisible(!category.apps.empty());
-    m_siteRows->setVisible(!category.websites.empty());
+    m_appRows->setRows(std::move(apps), animates ? &animation : nullptr);
+    m_siteRows->setRows(std::move(sites), animates ? &animation : nullptr);
     if (animates) {
         if (QLayout* column = layout()) {
             column->activate();
         }
-        for (QWidget* rows : {m_appRows, m_siteRows}) {
-            rows->layout()->activate();
-        }
-        RowEdit::run(before, shownRows(), this, Transition::scaled(0.96),
-                     Animation::springing(Instrument::Motion::listEdit));
+        RowEdit::run(before, shownRows(), this, Transition::scaled(0.96), animation);
     }
 }
 
 std::vector<RowEdit::Row> CategoryPage::shownRows() const {
     std::vector<RowEdit::Row> rows;
-    for (QWidget* column : {m_appRows, m_siteRows}) {
-        for (QWidget* row : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            // New rows show on the next turn; the old ones were hidden on purpose.
-            if (!(row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
-                rows.push_back({row->objectName(), row});
-            }
+    for (const RowColumn* column : {m_appRows, m_siteRows}) {
+        for (QWidget* row : column->rows()) {
+            rows.push_back({row->objectName(), row});
         }
     }
     return rows;
@@ -411,12 +403,9 @@ void CategoryPage::refresh() {
 
 std::vector<std::string> CategoryPage::rowIDs() const {
     std::vector<std::string> ids;
-    for (QWidget* rows : {m_appRows, m_siteRows}) {
-        if (!rows) {
-            continue;
-        }
-        for (int i = 0; i < rows->layout()->count(); ++i) {
-            if (QWidget* row = rows->layout()->itemAt(i)->widget()) {
+    for (const RowColumn* column : {m_appRows, m_siteRows}) {
+        if (column) {
+            for (QWidget* row : column->rows()) {
                 ids.push_back(row->objectName().toStdString());
             }
         }
@@ -425,14 +414,12 @@ std::vector<std::string> CategoryPage::rowIDs() const {
 }
 
 QWidget* CategoryPage::row(const std::string& id) const {
-    for (QWidget* rows : {m_appRows, m_siteRows}) {
-        if (!rows) {
-            continue;
-        }
-        for (int i = 0; i < rows->layout()->count(); ++i) {
-            QWidget* row = rows->layout()->itemAt(i)->widget();
-            if (row && row->objectName().toStdString() == id) {
-                return row;
+    for (const RowColumn* column : {m_appRows, m_siteRows}) {
+        if (column) {
+            for (QWidget* row : column->rows()) {
+                if (row->objectName().toStdString() == id) {
+                    return row;
+                }
             }
         }
     }

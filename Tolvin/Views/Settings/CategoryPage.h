@@ -110,10 +110,10 @@ private:
     KeyButton* m_restore = nullptr;
     QLineEdit* m_nameField = nullptr;
     FieldBackground* m_nameBackground = nullptr;
-    QWidget* m_appRows = nullptr;
+    RowColumn* m_appRows = nullptr;
     KeyButton* m_addApps = nullptr;
     SiteField* m_siteField = nullptr;
-    QWidget* m_siteRows = nullptr;
+    RowColumn* m_siteRows = nullptr;
     QLabel* m_usage = nullptr;
     KeyButton* m_delete = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "Tolvin/Views/Theme/Environment.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ std::vector<RowEdit::Before> RowEdit::take(const std::vector<Row>& rows, QWidget
         if (row.widget && row.widget->isVisible() && !Environment::reduceMotion(row.widget)) {
             before.push_back({row.id,
                               QRect(row.widget->mapTo(column, QPoint()), row.widget->size()),
-                              row.widget->grab()});
+                              row.widget->pos(), row.widget->grab()});
         }
     }
     return before;
@@ -32,12 +34,21 @@ void RowEdit::run(const std::vector<Before>& before, const std::vector<Row>& aft
         if (stays == after.end()) {
             auto* leaving = new RowLeaving(old.picture, old.frame, transition, animation, column);
             leaving->show();
-            leaving->raise();
+            // Beneath the rows that stay: those below slide over the place it leaves.
+            leaving->lower();
         } else if (stays->widget) {
-            const QPoint now = stays->widget->mapTo(column, QPoint());
-            if (now != old.frame.topLeft()) {
-                new RowShift(stays->widget, old.frame.topLeft() - now, animation);
+            // Within its parent: a parent that moves carries the row along.
+            const QPoint now = stays->widget->pos();
+            if (now != old.local) {
+                new RowShift(stays->widget, old.local - now, animation);
             }
+        }
+    }
+    for (const Row& row : after) {
+        const bool isNew = std::none_of(before.begin(), before.end(),
+                                        [&](const Before& old) { return old.id == row.id; });
+        if (isNew && row.widget) {
+            new RowEntering(row.widget, transition, animation);
         }
     }
 }
@@ -73,6 +84,113 @@ bool RowShift::eventFilter(QObject* watched, QEvent* event) {
         place();
     }
     return QObject::eventFilter(watched, event);
+}
+
+RowEntering::RowEntering(QWidget* row, const Transition& transition, const Animation& animation)
+    : QGraphicsEffect(row), m_row(row), m_transition(transition) {
+    row->setGraphicsEffect(this);
+    m_presence.onChange([this] {
+        update();
+        if (!m_presence.isAnimating()) {
+            arrived();
+        }
+    });
+    m_presence.animateTo(1, animation);
+    if (!m_presence.isAnimating()) {
+        arrived();
+    }
+}
+
+void RowEntering::arrived() {
+    // The row paints itself again; taking the effect away deletes it, so not
+    // from inside its own animation.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_row && m_row->graphicsEffect() == this) {
+                m_row->setGraphicsEffect(nullptr);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void RowEntering::draw(QPainter* painter) {
+    const QRectF box = boundingRect();
+    const auto frame = m_transition.frame(presence(), true, box.size());
+    if (frame.opacity <= 0.001) {
+        return;
+    }
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setOpacity(painter->opacity() * frame.opacity);
+    painter->translate(box.topLeft());
+    painter->setTransform(frame.transform, true);
+    painter->translate(-box.topLeft());
+    painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}
+
+RowColumn::RowColumn(int rowHeight, int spacing, QWidget* parent)
+    : QWidget(parent), m_rowHeight(rowHeight), m_spacing(spacing) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_height.onChange([this] { updateGeometry(); });
+}
+
+int RowColumn::restingHeight() const {
+    return int(m_rows.size()) * (m_rowHeight + m_spacing);
+}
+
+void RowColumn::setRows(std::vector<QWidget*> rows, const Animation* animation) {
+    for (QWidget* old : m_rows) {
+        if (std::find(rows.begin(), rows.end(), old) == rows.end()) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_rows = std::move(rows);
+    for (QWidget* row : m_rows) {
+        row->setParent(this);
+    }
+    place();
+    for (QWidget* row : m_rows) {
+        row->show();
+    }
+    if (animation) {
+        m_height.animateTo(restingHeight(), *animation);
+    } else {
+        m_height.set(restingHeight());
+    }
+    updateGeometry();
+}
+
+QSize RowColumn::sizeHint() const {
+    return {0, std::max(0, int(std::lround(m_height.value())))};
+}
+
+QSize RowColumn::minimumSizeHint() const {
+    int width = 0;
+    for (QWidget* row : m_rows) {
+        width = std::max(width, row->minimumSizeHint().width());
+    }
+    return {width, sizeHint().height()};
+}
+
+void RowColumn::resizeEvent(QResizeEvent* event) {
+    // Only the width places the rows: while the height moves they stand still.
+    if (event->size().width() != event->oldSize().width()) {
+        place();
+    }
+}
+
+void RowColumn::place() {
+    int y = 0;
+    for (QWidget* row : m_rows) {
+        y += m_spacing;
+        row->setGeometry(0, y, width(), m_rowHeight);
+        y += m_rowHeight;
+    }
 }
 
 RowLeaving::RowLeaving(const QPixmap& picture, QRect frame, const Transition& transition,

@@ -3,6 +3,7 @@
 #include "Tolvin/Views/Theme/AnimatedValue.h"
 #include "Tolvin/Views/Theme/Transition.h"
 
+#include <QGraphicsEffect>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -22,14 +23,17 @@ public:
     };
     struct Before {
         QString id;
-        QRect frame;
+        QRect frame;  // in the column
+        QPoint local; // in the row's parent
         QPixmap picture;
     };
 
     // Where the rows are now in `column` (a widget holding them all) and what
     // they look like, before they go.
     static std::vector<Before> take(const std::vector<Row>& rows, QWidget* column);
-    // Animates from `before` to the laid-out `after`; leaving pictures are drawn on `column`.
+    // Animates from `before` to the laid-out `after`: leaving pictures are
+    // drawn on `column`, rows that stay move within their parents, and rows
+    // that are new arrive through the transition where they stand.
     static void run(const std::vector<Before>& before, const std::vector<Row>& after,
                     QWidget* column, const Transition& transition, const Animation& animation);
 
@@ -53,6 +57,52 @@ private:
     QPoint m_resting;
     bool m_placing = false;
     AnimatedValue m_progress{0};
+};
+
+// Paints a row arriving through its transition in its place; leaves the row
+// as it was once it has arrived.
+class RowEntering : public QGraphicsEffect {
+public:
+    RowEntering(QWidget* row, const Transition& transition, const Animation& animation);
+    qreal presence() const { return m_presence.value(); }
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    void arrived();
+
+    QPointer<QWidget> m_row;
+    Transition m_transition;
+    AnimatedValue m_presence{0};
+};
+
+// A column of rows of one height, each with `spacing` above it, laid out in
+// order. Its height can follow a change of rows on a spring while the rows
+// stand in their new places, so what lies below the column moves smoothly.
+class RowColumn : public QWidget {
+public:
+    RowColumn(int rowHeight, int spacing, QWidget* parent = nullptr);
+
+    // The column's rows from now on; rows no longer among them are hidden and
+    // deleted later. With an animation the height moves there from where it is.
+    void setRows(std::vector<QWidget*> rows, const Animation* animation = nullptr);
+    const std::vector<QWidget*>& rows() const { return m_rows; }
+    int restingHeight() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    int m_rowHeight;
+    int m_spacing;
+    std::vector<QWidget*> m_rows;
+    AnimatedValue m_height{0};
 };
 
 // A picture of a row that went, leaving through its transition over its old
