@@ -49,6 +49,12 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
     return true;
 }
 
+void pauseFor(int ms) {
+    if (ms > 0) {
+        waitUntil([] { return false; }, ms);
+    }
+}
+
 PrivateBus::PrivateBus() {
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
     m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),

@@ -36,6 +36,8 @@ bool usePrivateDisplay(std::string* failure);
 
 // Runs the event loop until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 15000);
+// Runs the event loop for a while, for what has no event to wait for.
+void pauseFor(int ms);
 
 // A bus daemon of the test's own, stopped with the object.
 class PrivateBus {
