@@ -7,17 +7,14 @@
 #include "Platform/Linux/Shell/QtApplication.h"
 #include "Platform/Linux/Shell/StatusStripWindow.h"
 #include "Platform/Testing/FixedAppInfo.h"
+#include "ProgramFixture.h"
 #include "RealPanel.h"
-#include "ShellTestSupport.h"
 #include "Tolvin/MenuBarMark.h"
-#include "X11Probe.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -106,30 +103,27 @@ const char* kindName(RealPanel::Kind kind) {
 }
 
 // One display for the whole program (the private one), one bus per test.
-class PanelTest : public ::testing::Test {
+class PanelTest : public ::testing::Test, protected ProgramFixture {
 protected:
+    PanelTest() : ProgramFixture(QStringLiteral(TOLVIN_PROGRAM)) {}
+
     void SetUp() override {
-        std::string failure;
-        if (!usePrivateDisplay(&failure)) {
-            GTEST_SKIP() << failure;
+        std::string reason;
+        if (!usePrivateDisplay(&reason)) {
+            GTEST_SKIP() << reason;
         }
-        shellTestApp();
-        probe = std::make_unique<X11Probe>();
         ASSERT_TRUE(bus.isRunning());
-        ASSERT_TRUE(probe->isConnected());
+        ASSERT_TRUE(probe.isConnected());
         // No pointer over the panel: hosts light up the item under it.
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("500")});
+        input.moveTo({10, 500});
         // The previous test's panel has let go of its edge.
         ASSERT_TRUE(
-            waitUntil([&] { return probe->workArea().value_or(QRect()).top() == 0; }, 10000));
+            waitUntil([&] { return probe.workArea().value_or(QRect()).top() == 0; }, 10000));
     }
 
     void TearDown() override {
         panel.reset();
-        if (tolvin.state() != QProcess::NotRunning) {
-            tolvin.kill();
-            tolvin.waitForFinished(3000);
-        }
+        tolvin.kill();
     }
 
     void startPanel(RealPanel::Options options) {
@@ -141,7 +135,7 @@ protected:
     // The panel's band along the top edge, right half (where trays sit).
     QRect band() {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const int height = probe->workArea().value_or(QRect()).top();
+        const int height = probe.workArea().value_or(QRect()).top();
         return QRect(screen.width() / 2, 0, screen.width() / 2, std::max(1, height));
     }
 
@@ -149,11 +143,11 @@ protected:
     QImage settledBand() { return settled(band()); }
 
     QImage settled(const QRect& area) {
-        QImage last = probe->grab(area);
+        QImage last = probe.grab(area);
         waitUntil(
             [&] {
-                waitUntil([] { return false; }, 250);
-                QImage next = probe->grab(area);
+                pauseFor(250);
+                QImage next = probe.grab(area);
                 const bool same = next == last;
                 last = next;
                 return same;
@@ -175,25 +169,7 @@ protected:
         shot.image.save(screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    void startTolvin() {
-        for (const char* sub : {"config", "data", "runtime", "home"}) {
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        }
-        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        tolvin.setProcessEnvironment(env);
-        tolvin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tolvin.start(QStringLiteral(TOLVIN_PROGRAM), {});
-        ASSERT_TRUE(tolvin.waitForStarted(15000));
-    }
+    void startTolvin() { ASSERT_TRUE(tolvin.start(tree.environment())); }
 
     // Waits until the panel draws the item; its bounds on the screen.
     QRect waitForItem() {
@@ -207,16 +183,8 @@ protected:
         return item;
     }
 
-    static void xdotool(const QStringList& arguments) {
-        QProcess::execute(QStringLiteral("xdotool"), arguments);
-    }
-
-    PrivateBus bus;
-    std::unique_ptr<X11Probe> probe;
     std::unique_ptr<RealPanel> panel;
     QImage baseline;
-    QTemporaryDir root;
-    QProcess tolvin;
 };
 
 // The menu as the panel shows it: right click on the item, then the keys a
@@ -239,30 +207,28 @@ TEST_P(PanelMenuTest, TheItemsMenuWorksInThePanel) {
     startTolvin();
     const QRect item = waitForItem();
     ASSERT_FALSE(item.isEmpty()) << "the panel shows no item";
-    const auto before = probe->popups().size();
-    xdotool({QStringLiteral("mousemove"), QString::number(item.center().x()),
-             QString::number(item.center().y()), QStringLiteral("click"), QStringLiteral("3")});
-    ASSERT_TRUE(waitUntil([&] { return probe->popups().size() > before; }, 10000))
+    const auto before = probe.popups().size();
+    input.click(item.center(), 3);
+    ASSERT_TRUE(waitUntil([&] { return probe.popups().size() > before; }, 10000))
         << "no menu opened";
     // The keys go to the menu once it holds the keyboard.
-    ASSERT_TRUE(waitUntil([&] { return probe->keyboardGrabbedElsewhere(); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return probe.keyboardGrabbedElsewhere(); }, 10000))
         << "the menu never took the keyboard";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    probe->grab(QRect(screen.width() - 400, 0, 400, 200))
+    probe.grab(QRect(screen.width() - 400, 0, 400, 200))
         .save(screenshotFolder() +
               QStringLiteral("/menu-%1.png").arg(QLatin1String(kindName(param.kind))));
     if (param.quit) {
-        xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
-        EXPECT_TRUE(tolvin.waitForFinished(15000)) << "Quit Tolvin did not quit";
-        EXPECT_EQ(tolvin.exitStatus(), QProcess::NormalExit);
+        input.key(QStringLiteral("Up Return"));
+        EXPECT_TRUE(tolvin.process().waitForFinished(15000)) << "Quit Tolvin did not quit";
+        EXPECT_EQ(tolvin.process().exitStatus(), QProcess::NormalExit);
     } else {
-        xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
-                 QStringLiteral("Return")});
-        const auto pid = static_cast<std::uint32_t>(tolvin.processId());
+        input.key(QStringLiteral("Down Down Return"));
+        const auto pid = tolvin.pid();
         EXPECT_TRUE(waitUntil(
             [&] {
-                for (auto w : probe->clientsOf(pid)) {
-                    if (probe->name(w) == QLatin1String("Settings") && probe->isViewable(w)) {
+                for (auto w : probe.clientsOf(pid)) {
+                    if (probe.name(w) == QLatin1String("Settings") && probe.isViewable(w)) {
                         return true;
                     }
                 }
@@ -383,7 +349,7 @@ TEST_P(StripBesidePanelTest, TheStripKeepsClearOfThePanel) {
 
     // A panel that comes later pushes the strip below it.
     startPanel({GetParam(), true, false});
-    const QRect area = *probe->workArea();
+    const QRect area = *probe.workArea();
     ASSERT_GT(area.top(), 0);
     EXPECT_TRUE(waitUntil(
         [&] {

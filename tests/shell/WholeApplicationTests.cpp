@@ -2,9 +2,7 @@
 // stored running session, a panel host (or none), a notification server and
 // a blocked application.
 
-#include "Platform/Linux/Core/FileDefaults.h"
-#include "ShellTestSupport.h"
-#include "X11Probe.h"
+#include "ProgramFixture.h"
 #include "tests/bridge/ChromiumCommand.h"
 #include "tests/bridge/LoopbackHttpServer.h"
 #include "tests/linux_desktop/FakeNotificationServer.h"
@@ -22,7 +20,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <csignal>
 #include <cstdlib>
@@ -46,17 +43,13 @@ QStringList chromiumArguments(const QString& profile) {
 constexpr const char* kBlockedClass = "TolvinBlocked";
 constexpr double kReferenceOffset = 978307200.0; // 1 January 2001
 
-class WholeApplicationTest : public ::testing::TestWithParam<bool> {
+class WholeApplicationTest : public ::testing::TestWithParam<bool>, protected ProgramFixture {
 protected:
+    WholeApplicationTest() : ProgramFixture(QStringLiteral(TOLVIN_PROGRAM)) {}
+
     void SetUp() override {
-        std::string failure;
-        if (!usePrivateDisplay(&failure)) {
-            GTEST_SKIP() << failure;
-        }
-        shellTestApp();
-        probe = std::make_unique<X11Probe>();
-        if (!bus.isRunning() || !probe->isConnected()) {
-            GTEST_SKIP() << "no private bus or no X connection";
+        if (!failure().empty()) {
+            GTEST_SKIP() << failure();
         }
         hostBus = bus.connect(QStringLiteral("host-%1").arg(GetParam()));
         if (GetParam()) {
@@ -66,12 +59,6 @@ protected:
         ASSERT_TRUE(hostBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
                                            &notifications, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(hostBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
-        for (const char* sub : {"config", "data", "runtime", "home"}) {
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        }
-        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
     }
 
     void TearDown() override {
@@ -79,23 +66,7 @@ protected:
             ::kill(-static_cast<pid_t>(chromium.processId()), SIGKILL); // its whole group
             chromium.waitForFinished(3000);
         }
-        for (auto* process : {&tolvin, &client}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(2000);
-            }
-        }
-    }
-
-    QProcessEnvironment environment() const {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return env;
+        tolvin.kill();
     }
 
     // A session started `elapsed` seconds ago with `remaining` seconds to go.
@@ -112,37 +83,17 @@ protected:
                 .arg(now + remaining, 0, 'f', 3)
                 .arg(QLatin1String(kBlockedClass));
         const QByteArray bytes = json.toUtf8();
-        const std::string file =
-            FileDefaults::serialize({{"currentSession", Data(bytes.begin(), bytes.end())}});
-        const QString folder = root.filePath(QStringLiteral("config/tolvin"));
-        QDir().mkpath(folder);
-        QFile out(folder + QStringLiteral("/defaults.json"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(file.data(), static_cast<qint64>(file.size()));
+        ASSERT_TRUE(tree.writeDefaults({{"currentSession", Data(bytes.begin(), bytes.end())}}));
     }
 
-    void startTolvin(QProcess& process) { startTolvin(process, environment()); }
-    void startTolvin(QProcess& process, const QProcessEnvironment& env,
-                     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(channels);
-        process.start(QStringLiteral(TOLVIN_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(15000));
-    }
+    void startTolvin(RunningProgram& program) { ASSERT_TRUE(program.start(tree.environment())); }
 
     xcb_window_t startBlockedClient() {
-        client.setProcessEnvironment(environment());
-        client.start(QStringLiteral(TOLVIN_X11_TEST_CLIENT),
-                     {QStringLiteral("--class"),
-                      QStringLiteral("tolvin-blocked,") + QLatin1String(kBlockedClass)});
-        EXPECT_TRUE(client.waitForStarted(15000));
-        QByteArray line;
-        waitUntil([&] {
-            line += client.readAllStandardOutput();
-            return line.contains('\n');
-        });
-        const auto words = QString::fromUtf8(line).trimmed().split(QLatin1Char(' '));
-        return words.size() > 1 ? static_cast<xcb_window_t>(words[1].toUInt()) : 0;
+        return client
+            .start(tree.environment(),
+                   {QStringLiteral("--class"),
+                    QStringLiteral("tolvin-blocked,") + QLatin1String(kBlockedClass)})
+            .value_or(0);
     }
 
     QString itemService() const {
@@ -167,38 +118,22 @@ protected:
             return !itemService().isEmpty() &&
                    clock.match(itemProperty(QStringLiteral("XAyatanaLabel")).toString()).hasMatch();
         }
-        for (auto w : probe->clientsOf(static_cast<std::uint32_t>(tolvin.processId()))) {
-            const QRect frame = probe->geometry(w);
-            if (frame.height() == 24 && frame.width() > 40 && probe->isViewable(w)) {
+        for (auto w : probe.clientsOf(tolvin.pid())) {
+            const QRect frame = probe.geometry(w);
+            if (frame.height() == 24 && frame.width() > 40 && probe.isViewable(w)) {
                 return true;
             }
         }
         return false;
     }
 
-    std::optional<xcb_window_t> tolvinWindowSized(const QSize& size) {
-        for (auto w : probe->clientsOf(static_cast<std::uint32_t>(tolvin.processId()))) {
-            if (probe->geometry(w).size() == size && probe->isViewable(w)) {
-                return w;
-            }
-        }
-        return std::nullopt;
-    }
-
-    std::optional<xcb_window_t> alertWindow() {
-        for (auto w : probe->clientsOf(static_cast<std::uint32_t>(tolvin.processId()))) {
-            if (probe->geometry(w).width() == 360 && probe->isViewable(w)) {
-                return w;
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<xcb_window_t> alertWindow() { return windows.blockAlert(); }
 
     void saveScreenshot(const QRect& area, const QString& name) {
         const QString dir = QString::fromLocal8Bit(std::getenv("TOLVIN_BINARY_DIR")) +
                             QStringLiteral("/tests/shell/screenshots");
         QDir().mkpath(dir);
-        probe->grab(area).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        probe.grab(area).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
     // Chromium with our extension, its profile where the application registers
@@ -213,17 +148,17 @@ protected:
                     QStringLiteral(", MAP * ~NOTFOUND")
              << QStringLiteral("--load-extension=") + QStringLiteral(TOLVIN_EXTENSION_DIR)
              << QString::fromStdString(address);
-        auto env = environment();
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+        auto env = tree.environment();
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), tree.path(QStringLiteral("cache")));
         chromium.setProcessEnvironment(env);
-        chromium.setStandardOutputFile(root.filePath(QStringLiteral("chromium.log")));
-        chromium.setStandardErrorFile(root.filePath(QStringLiteral("chromium.log")));
+        chromium.setStandardOutputFile(tree.path(QStringLiteral("chromium.log")));
+        chromium.setStandardErrorFile(tree.path(QStringLiteral("chromium.log")));
         chromium.setChildProcessModifier([] { ::setsid(); });
         chromium.start(binary, args);
         ASSERT_TRUE(chromium.waitForStarted(15000));
     }
 
-    QString chromiumProfile() const { return root.filePath(QStringLiteral("config/chromium")); }
+    QString chromiumProfile() const { return tree.path(QStringLiteral("config/chromium")); }
 
     // The page tabs' addresses, through the browser's debugging port.
     QStringList tabAddresses() {
@@ -260,16 +195,12 @@ protected:
         return false;
     }
 
-    PrivateBus bus;
     LoopbackHttpServer http;
     QProcess chromium;
     QDBusConnection hostBus{QString()};
     std::unique_ptr<FakeWatcher> watcher;
     FakeNotificationServer notifications;
-    std::unique_ptr<X11Probe> probe;
-    QTemporaryDir root;
-    QProcess tolvin;
-    QProcess client;
+    ClientProgram client{QStringLiteral(TOLVIN_X11_TEST_CLIENT)};
 };
 
 TEST_P(WholeApplicationTest, ARunningSessionBlocksAlertsReopensAndCompletes) {
@@ -280,11 +211,11 @@ TEST_P(WholeApplicationTest, ARunningSessionBlocksAlertsReopensAndCompletes) {
 
     const xcb_window_t window = startBlockedClient();
     ASSERT_NE(window, 0u);
-    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 1000))
+    EXPECT_TRUE(waitUntil([&] { return probe.wmState(window) == 3; }, 1000))
         << "the blocked client is hidden within a second";
     ASSERT_TRUE(waitUntil([&] { return alertWindow().has_value(); }, 15000)) << "the alert shows";
-    waitUntil([] { return false; }, 300);
-    const QRect alert = probe->geometry(*alertWindow());
+    pauseFor(300);
+    const QRect alert = probe.geometry(*alertWindow());
     saveScreenshot(alert, GetParam() ? QStringLiteral("alert-with-panel-host")
                                      : QStringLiteral("alert-with-strip"));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -292,21 +223,17 @@ TEST_P(WholeApplicationTest, ARunningSessionBlocksAlertsReopensAndCompletes) {
     EXPECT_NEAR(alert.center().y(), screen.center().y(), 1);
 
     // Starting it again opens the popover of the running one.
-    QProcess second;
+    RunningProgram second(QStringLiteral(TOLVIN_PROGRAM));
     startTolvin(second);
-    ASSERT_TRUE(second.waitForFinished(15000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return tolvinWindowSized({400, 578}).has_value();
-        },
-        15000))
+    ASSERT_TRUE(second.process().waitForFinished(15000));
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return windows.popover().has_value(); }, 15000))
         << "the popover opens";
-    EXPECT_EQ(tolvin.state(), QProcess::Running);
+    EXPECT_EQ(tolvin.process().state(), QProcess::Running);
 
     // Time up: the client comes back and the completion notification is sent.
-    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 12000))
+    EXPECT_TRUE(waitUntil([&] { return probe.wmState(window) == 1; }, 12000))
         << "the client is shown again when the session ends";
     EXPECT_TRUE(waitUntil([&] { return !notifications.received.empty(); }, 15000))
         << "the completion notification reaches the server";
@@ -318,19 +245,19 @@ TEST_P(WholeApplicationTest, AKilledSessionComesBackWithItsBlocks) {
     const xcb_window_t window = startBlockedClient();
     ASSERT_NE(window, 0u);
     startTolvin(tolvin);
-    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return probe.wmState(window) == 3; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
 
-    ::kill(static_cast<pid_t>(tolvin.processId()), SIGKILL);
-    ASSERT_TRUE(tolvin.waitForFinished(15000));
-    probe->restore(window);
-    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 15000));
+    ::kill(static_cast<pid_t>(tolvin.pid()), SIGKILL);
+    ASSERT_TRUE(tolvin.process().waitForFinished(15000));
+    probe.restore(window);
+    ASSERT_TRUE(waitUntil([&] { return probe.wmState(window) == 1; }, 15000));
     if (watcher) {
         watcher->registeredServices.clear();
     }
 
     startTolvin(tolvin);
-    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000))
+    EXPECT_TRUE(waitUntil([&] { return probe.wmState(window) == 3; }, 15000))
         << "the restarted application hides the client again";
     EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
 }
@@ -359,15 +286,15 @@ TEST_P(WholeApplicationTest, AClientHiddenBeforeAKillIsShownWhenTheSessionEnds) 
     const xcb_window_t window = startBlockedClient();
     ASSERT_NE(window, 0u);
     startTolvin(tolvin);
-    ASSERT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return probe.wmState(window) == 3; }, 15000));
 
-    ::kill(static_cast<pid_t>(tolvin.processId()), SIGKILL);
-    ASSERT_TRUE(tolvin.waitForFinished(15000));
+    ::kill(static_cast<pid_t>(tolvin.pid()), SIGKILL);
+    ASSERT_TRUE(tolvin.process().waitForFinished(15000));
     startTolvin(tolvin);
     EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
-    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 1; }, 40000))
+    EXPECT_TRUE(waitUntil([&] { return probe.wmState(window) == 1; }, 40000))
         << "the window hidden by the killed process comes back when the session ends";
-    EXPECT_EQ(tolvin.state(), QProcess::Running);
+    EXPECT_EQ(tolvin.process().state(), QProcess::Running);
 }
 
 // Debian's GNOME and Plasma sessions: Tolvin runs on XWayland and hides X11 clients.
@@ -375,15 +302,16 @@ TEST_P(WholeApplicationTest, AWaylandSessionStartsAndHidesX11Clients) {
     storeRunningSession(10, 600);
     const xcb_window_t window = startBlockedClient();
     ASSERT_NE(window, 0u);
-    auto env = environment();
+    auto env = tree.environment();
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
     env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    startTolvin(tolvin, env, QProcess::SeparateChannels);
-    EXPECT_TRUE(waitUntil([&] { return probe->wmState(window) == 3; }, 15000))
+    ASSERT_TRUE(tolvin.start(env, QProcess::SeparateChannels));
+    EXPECT_TRUE(waitUntil([&] { return probe.wmState(window) == 3; }, 15000))
         << "the X11 client is hidden";
     EXPECT_TRUE(waitUntil([&] { return itemShowsCountdown(); }, 15000));
-    ASSERT_EQ(tolvin.state(), QProcess::Running) << tolvin.readAllStandardError().toStdString();
-    const QString log = QString::fromLocal8Bit(tolvin.readAllStandardError());
+    ASSERT_EQ(tolvin.process().state(), QProcess::Running)
+        << tolvin.process().readAllStandardError().toStdString();
+    const QString log = QString::fromLocal8Bit(tolvin.process().readAllStandardError());
     EXPECT_EQ(log.count(QStringLiteral("Wayland-native")), 1) << log.toStdString();
 }
 
