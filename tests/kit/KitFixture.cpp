@@ -1,39 +1,17 @@
 #include "KitFixture.h"
 
-#include "Tolvin/Views/Theme/Instrument.h"
+#include "InterfaceSoundFiles.h"
+#include "PanelRender.h"
 
-#include <QPainter>
 #include <cstdlib>
-#include <fstream>
 
 namespace tolvin::testing {
-
-namespace {
-
-constexpr std::uint32_t framesOf(InterfaceSound::Sound sound) {
-    switch (sound) {
-    case InterfaceSound::Sound::keyDown:
-        return 441;
-    case InterfaceSound::Sound::keyUp:
-        return 443;
-    case InterfaceSound::Sound::modeSwitch:
-        return 882;
-    case InterfaceSound::Sound::sessionEnd:
-        return 4800;
-    case InterfaceSound::Sound::blocked:
-        return 4410;
-    }
-    return 0;
-}
-
-} // namespace
 
 void KitFixture::SetUp() {
     InterfaceSound::resetForTesting();
     char pattern[] = "/tmp/tolvin-kit-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     root = pattern;
-    std::filesystem::create_directories(root / "Sounds");
     tp.appInfo.resourceRoot = root.string();
     tp.platform.audioEngine = &engine;
     tp.platform.audioFiles = &files;
@@ -43,17 +21,7 @@ void KitFixture::SetUp() {
                                   {"sessionEndChimeEnabled", true},
                                   {"blockSoundEnabled", false},
                                   {"hapticsEnabled", true}});
-    const std::pair<const char*, InterfaceSound::Sound> sounds[] = {
-        {"key-down", InterfaceSound::Sound::keyDown},
-        {"key-up", InterfaceSound::Sound::keyUp},
-        {"mode-switch", InterfaceSound::Sound::modeSwitch},
-        {"chime", InterfaceSound::Sound::sessionEnd},
-        {"blocked", InterfaceSound::Sound::blocked}};
-    for (const auto& [name, sound] : sounds) {
-        const auto path = (root / "Sounds" / (std::string(name) + ".wav")).string();
-        std::ofstream(path) << "RIFF";
-        files.files[path] = FakeAudioFileReader::makeBuffer({44100, 1}, framesOf(sound));
-    }
+    writeInterfaceSounds(root, files);
     AnimationClock::shared().setManual(true);
 }
 
@@ -64,13 +32,7 @@ void KitFixture::TearDown() {
 }
 
 int KitFixture::played(InterfaceSound::Sound sound) const {
-    int count = 0;
-    for (const auto& node : engine.nodes) {
-        for (const auto& s : node->scheduled) {
-            count += s.buffer && s.buffer->frameLength == framesOf(sound);
-        }
-    }
-    return count;
+    return scheduledSounds(engine, sound);
 }
 
 int KitFixture::clicks() const {
@@ -78,12 +40,7 @@ int KitFixture::clicks() const {
 }
 
 QImage KitFixture::render(QWidget& widget, qreal dpr) {
-    QImage image(widget.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Instrument::Palette::panel());
-    QPainter painter(&image);
-    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return renderOverPanel(widget, dpr);
 }
 
 QColor KitFixture::at(const QImage& image, QPointF point) {

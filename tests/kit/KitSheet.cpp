@@ -1,6 +1,7 @@
 // Renders the kit on one sheet (and the marks on their own) as PNG files, so
 // a person can look at it as a whole: kit_sheet <folder>.
 
+#include "PanelRender.h"
 #include "Platform/Testing/TestPlatform.h"
 #include "Tolvin/Views/Shared/EmptyStateView.h"
 #include "Tolvin/Views/Shared/Lamp.h"
@@ -71,15 +72,6 @@ KeyButton* key(QWidget* parent, const QString& text, KeyButton::Style style, QRe
     k->setFont(Instrument::instrumentFont(13, QFont::Medium, true));
     k->setGeometry(geometry);
     return k;
-}
-
-QImage render(QWidget& w, qreal dpr) {
-    QImage image(w.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(P::panel());
-    QPainter painter(&image);
-    w.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 } // namespace
@@ -295,7 +287,7 @@ int main(int argc, char** argv) {
     selectors[3]->setSelection(FocusTab::history);
     clock.advance(0.12);
 
-    const QImage image = render(sheet, 2);
+    const QImage image = tolvin::testing::renderOverPanel(sheet, 2);
     bool ok = image.save(out + "/kit-sheet.png");
 
     // The menu-bar mark by itself, at its real size.

@@ -5,37 +5,16 @@
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Services/Updater.h"
 #include "Tolvin/Views/Theme/AnimationClock.h"
-#include "Tolvin/Views/Theme/Instrument.h"
+#include "tests/kit/InterfaceSoundFiles.h"
+#include "tests/kit/PanelRender.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTest>
 #include <cstdlib>
-#include <fstream>
 
 namespace tolvin::testing {
-
-namespace {
-
-constexpr std::uint32_t framesOf(InterfaceSound::Sound sound) {
-    switch (sound) {
-    case InterfaceSound::Sound::keyDown:
-        return 441;
-    case InterfaceSound::Sound::keyUp:
-        return 443;
-    case InterfaceSound::Sound::modeSwitch:
-        return 882;
-    case InterfaceSound::Sound::sessionEnd:
-        return 4800;
-    case InterfaceSound::Sound::blocked:
-        return 4410;
-    }
-    return 0;
-}
-
-} // namespace
 
 SettingsTest::SettingsTest() {
     InterfaceSound::resetForTesting();
@@ -44,7 +23,6 @@ SettingsTest::SettingsTest() {
     char pattern[] = "/tmp/tolvin-settings-XXXXXX";
     EXPECT_NE(::mkdtemp(pattern), nullptr);
     root = pattern;
-    std::filesystem::create_directories(root / "Sounds");
     tp.appInfo.resourceRoot = root.string();
     tp.appInfo.info[kUpdateFeedInfoKey] = "https://updates.example/feed.xml";
     tp.platform.audioEngine = &engine;
@@ -55,17 +33,7 @@ SettingsTest::SettingsTest() {
     tp.platform.workspace = &workspace;
     tp.platform.applicationFolders = &folders;
     AppSettings::registerDefaults(tp.defaults);
-    const std::pair<const char*, InterfaceSound::Sound> sounds[] = {
-        {"key-down", InterfaceSound::Sound::keyDown},
-        {"key-up", InterfaceSound::Sound::keyUp},
-        {"mode-switch", InterfaceSound::Sound::modeSwitch},
-        {"chime", InterfaceSound::Sound::sessionEnd},
-        {"blocked", InterfaceSound::Sound::blocked}};
-    for (const auto& [name, sound] : sounds) {
-        const auto path = (root / "Sounds" / (std::string(name) + ".wav")).string();
-        std::ofstream(path) << "RIFF";
-        files.files[path] = FakeAudioFileReader::makeBuffer({44100, 1}, framesOf(sound));
-    }
+    writeInterfaceSounds(root, files);
     AnimationClock::shared().setManual(true);
 }
 
@@ -87,13 +55,7 @@ void SettingsTest::removeSound(const char* name) {
 }
 
 int SettingsTest::played(InterfaceSound::Sound sound) const {
-    int count = 0;
-    for (const auto& node : engine.nodes) {
-        for (const auto& s : node->scheduled) {
-            count += s.buffer && s.buffer->frameLength == framesOf(sound);
-        }
-    }
-    return count;
+    return scheduledSounds(engine, sound);
 }
 
 int SettingsTest::clicks() const {
@@ -155,12 +117,7 @@ void SettingsTest::key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers
 }
 
 QImage SettingsTest::render(QWidget& widget, qreal dpr) {
-    QImage image(widget.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Instrument::Palette::panel());
-    QPainter painter(&image);
-    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return renderOverPanel(widget, dpr);
 }
 
 } // namespace tolvin::testing
