@@ -116,6 +116,9 @@ TEST_F(SliderTest, APressWithoutAMoveJumpsTheKnobAndStoresThatValueOnRelease) {
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(slider->dragValue());
+    // The fill runs from 2 points in to the knob's centre, 4 points tall and
+    // half a point below the groove's middle.
+    EXPECT_EQ(slider->fillRect(), QRectF(2, 8.5, 57, 4));
 }
 
 TEST_F(SliderTest, DragsPastEitherEndClampAndStoreOnlyAtRelease) {

@@ -71,6 +71,8 @@ QString SettingsPaneInfo::symbol(SettingsPane pane) {
 
 SidebarItem::SidebarItem(SettingsPane pane, QWidget* parent)
     : QAbstractButton(parent), m_pane(pane) {
+    // Assistive technology reads the selected item as selected.
+    setCheckable(true);
     setText(SettingsPaneInfo::title(pane));
     setAccessibleName(text());
     setFont(Instrument::font(12, QFont::Medium));
@@ -84,8 +86,6 @@ void SidebarItem::setSelected(bool selected) {
         return;
     }
     m_selected = selected;
-    // Assistive technology reads the selected item as selected.
-    setCheckable(true);
     setChecked(selected);
     update();
     QAccessible::State state;

@@ -40,6 +40,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The selection is the sidebar's: a click never flips the checked state.
+    void nextCheckState() override {}
 
 private:
     SettingsPane m_pane;
