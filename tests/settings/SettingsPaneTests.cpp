@@ -72,7 +72,11 @@ TEST_F(SettingsTest, ClickingTheShownPaneDoesNothingAndAnotherGivesTheModeSwitch
     view.show();
     nextTurn();
     const auto readsSelected = [&](SettingsPane pane) {
-        return QAccessible::queryAccessibleInterface(view.sidebar()->item(pane))->state().checked;
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(view.sidebar()->item(pane));
+        EXPECT_EQ(item->role(), QAccessible::Button);
+        EXPECT_FALSE(item->state().checkable);
+        return bool(item->state().selected);
     };
     click(view.sidebar()->item(SettingsPane::sound));
     EXPECT_TRUE(haptic.performed.empty());
