@@ -283,6 +283,11 @@ TEST_F(GeneralPaneTest, TheVersionLineIsTheStoredShortVersionAndGoesWithoutIt) {
         auto pane = makePane();
         ASSERT_NE(pane->versionLabel(), nullptr);
         EXPECT_EQ(pane->versionLabel()->text(), QStringLiteral("Version 2.4 (beta)"));
+        // Mark, name and version are one element for assistive technology.
+        QAccessibleInterface* row =
+            QAccessible::queryAccessibleInterface(pane->versionLabel()->parentWidget());
+        EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Tolvin, Version 2.4 (beta)"));
+        EXPECT_EQ(row->childCount(), 0);
     }
     tp.appInfo.info.erase(kShortVersionInfoKey);
     auto pane = makePane();
