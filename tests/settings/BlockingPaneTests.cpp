@@ -388,6 +388,42 @@ TEST_F(BlockingTest, AnAbandonedNewCategoryGoesAndOneWithASiteStays) {
     EXPECT_TRUE(p.page()->nameField()->hasFocus());
 }
 
+// The clean-up of an abandoned category, and a delete from the page, change
+// the store as the list slides in: the list comes without that row and keeps
+// sliding.
+TEST_F(BlockingTest, TheListSlidesInWithoutTheCategoryThatWentAsThePageLeft) {
+    const auto doomed = userCategory("Doomed");
+    BlockingSettingsPane& p = makePane();
+    for (const bool fromDialog : {false, true}) {
+        SCOPED_TRACE(fromDialog ? "deleted from the page" : "abandoned");
+        std::string id = doomed;
+        if (fromDialog) {
+            p.open(doomed);
+        } else {
+            click(p.newCategoryKey());
+            id = p.page()->categoryID();
+        }
+        settle();
+        ASSERT_NE(p.page(), nullptr);
+        if (fromDialog) {
+            click(p.page()->deleteKey());
+            click(p.page()->deleteDialog()->actionKey());
+        } else {
+            click(p.page()->backKey());
+        }
+        EXPECT_EQ(p.row(id), nullptr);
+        nextTurn();
+        settle(0.1);
+        EXPECT_FALSE(store().category(id));
+        EXPECT_EQ(p.row(id), nullptr);
+        auto* picture = descendant<SlideInPicture>(&p);
+        ASSERT_NE(picture, nullptr) << "still sliding in";
+        EXPECT_GT(picture->opacity(), 0.05);
+        EXPECT_LT(picture->opacity(), 0.95);
+        settle();
+    }
+}
+
 TEST_F(BlockingTest, AClearedUserCategoryIsDeletedWhenItsPageGoesAway) {
     const auto mine = userCategory("Mine", {"example.com"});
     BlockingSettingsPane& p = makePane();

@@ -152,6 +152,10 @@ void BlockingSettingsPane::swapShown(QWidget* next, bool slides, bool towardsPag
 }
 
 void BlockingSettingsPane::showList(bool slides) {
+    if (m_page) {
+        // An abandoned blank category goes with its page, before the list is made.
+        m_page->leave();
+    }
     QWidget* list = categoryList();
     swapShown(list, slides, false);
     m_list = list;
@@ -175,6 +179,7 @@ QWidget* BlockingSettingsPane::categoryList() {
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
     rows->addWidget(new SectionLabel(QStringLiteral("Categories"), list));
+    m_shownCategories = m_store.categories();
     for (const BlockCategory& category : m_store.categories()) {
         const std::string id = category.id;
         auto* block = new CategoryBlock(category, [this, id] { open(id); });
@@ -241,6 +246,12 @@ void BlockingSettingsPane::refresh() {
         // The category went meanwhile: the list again.
         m_openCategoryID.reset();
         showList(true);
+        return;
+    }
+    if (m_list && m_store.categories() == m_shownCategories &&
+        sessionIsActive() == (m_note != nullptr)) {
+        // Already shown as it stands (made after the change): a slide goes on.
+        m_editAnimates = false;
         return;
     }
     // The list follows the store in place; a delete moves the rows that stay.

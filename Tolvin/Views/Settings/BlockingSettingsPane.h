@@ -90,6 +90,8 @@ private:
     QPointer<CategoryPage> m_page;
     KeyButton* m_newCategory = nullptr;
     QLabel* m_note = nullptr;
+    // What the list was made from.
+    std::vector<BlockCategory> m_shownCategories;
     // The next change of the list is a delete: it animates.
     bool m_editAnimates = false;
 };
