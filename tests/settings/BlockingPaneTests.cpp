@@ -258,6 +258,52 @@ TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     EXPECT_TRUE(p.row(sites)->summary()->isVisible());
 }
 
+// A long name or domain is cut short on its one line; the row keeps to the
+// pane's width with its summary, detail and chevron in view.
+TEST_F(BlockingTest, LongNamesAreCutShortAndTheRowsKeepToThePane) {
+    const QString longName =
+        QStringLiteral("Everything I open when I should be writing ").repeated(4);
+    const std::string longSite = "a-very-long-subdomain-for-testing.of-a-rather-long-domain."
+                                 "example-with-a-long-name.org";
+    const auto mine = userCategory(longName.toStdString(), {longSite});
+    store().setApps({"Newsreader with a very long name that goes on and on and on and on"}, mine);
+    BlockingSettingsPane& p = openWindow();
+    laidOut();
+    // In sight: within the window.
+    auto rightEdge = [this](QWidget* w) {
+        return w->mapTo(window.get(), QPoint(w->width(), 0)).x();
+    };
+    const int width = window->width();
+    CategoryBlock* row = p.row(mine);
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(rightEdge(row), width);
+    EXPECT_TRUE(row->shownName().endsWith(QChar(0x2026))) << row->shownName().toStdString();
+    EXPECT_EQ(row->accessibleName(), longName.trimmed());
+    ASSERT_NE(row->summary(), nullptr);
+    EXPECT_LE(row->summary()->geometry().right(), row->width() - 14);
+    // The name ends at least 10 + 12 + 10 points before the summary.
+    EXPECT_LE(row->nameRect().right(), row->summary()->x() - 32);
+
+    p.open(mine);
+    settle();
+    laidOut();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    for (const std::string& id : {"site:" + longSite, "app:" + store().category(mine)->apps[0]}) {
+        SCOPED_TRACE(id);
+        QWidget* item = page->row(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_LE(rightEdge(item), width);
+    }
+    bool detailShown = false;
+    for (auto* label : descendants<QLabel>(page->row("app:" + store().category(mine)->apps[0]))) {
+        if (label->text() == QStringLiteral("Not on this Mac")) {
+            detailShown = label->isVisible() && label->width() >= label->sizeHint().width();
+        }
+    }
+    EXPECT_TRUE(detailShown);
+}
+
 TEST_F(BlockingTest, TheAccessibilityValueCountsAppsAndSitesExactly) {
     struct Case {
         std::size_t apps;

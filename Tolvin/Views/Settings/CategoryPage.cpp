@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 namespace tolvin {
@@ -54,6 +55,39 @@ protected:
         QPainter painter(this);
         BevelSurface::paint(painter, QRectF(rect()), Bevel::card(), 8);
     }
+};
+
+// A row's title on its one line: cut short when the row has no room for it all.
+class RowTitle : public QWidget {
+public:
+    RowTitle(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+        QFont f = Instrument::font(13, QFont::Medium);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.26);
+        setFont(f);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QString shownText() const {
+        return QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 1,
+                int(std::ceil(metrics.height()))};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(Instrument::Palette::label());
+        painter.drawText(QRectF(rect()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         shownText());
+    }
+
+private:
+    QString m_text;
 };
 
 // A key's label: a symbol, a gap, a text, and optionally a trailing chevron.
@@ -299,13 +333,15 @@ QWidget* CategoryPage::removableRow(const std::string& id, const QString& title,
     icon->setParent(card);
     icon->setFixedSize(26, 26);
     row->addWidget(icon, 0, Qt::AlignVCenter);
-    row->addWidget(settingsText(title, 13, QFont::Medium, 0.26, Instrument::Palette::label(), card),
-                   0, Qt::AlignVCenter);
+    row->addWidget(new RowTitle(title, card), 0, Qt::AlignVCenter);
+    // The spacer has the row's spacing on both sides of it.
+    row->addSpacing(12);
     row->addStretch(1);
     if (detail) {
-        row->addWidget(
-            settingsText(*detail, 11, QFont::Normal, 0, Instrument::Palette::labelTertiary(), card),
-            0, Qt::AlignVCenter);
+        QLabel* text =
+            settingsText(*detail, 11, QFont::Normal, 0, Instrument::Palette::labelTertiary(), card);
+        text->setMinimumWidth(text->sizeHint().width());
+        row->addWidget(text, 0, Qt::AlignVCenter);
     }
     card->setAccessibleName(title);
     SwipeAction removeAction{
