@@ -245,6 +245,49 @@ TEST_F(BlockingTest, RestoredRowsGrowInWhileTheRowsBelowMakeRoom) {
     EXPECT_EQ(y(page->siteField()), field);
 }
 
+// A row restored at the end of its list shows whole as it grows in, and what
+// lies below it makes room on the spring.
+TEST_F(BlockingTest, ARowRestoredAtTheEndShowsWholeAsItGrowsIn) {
+    const BlockCategory social = BlockCategory::builtIns().front();
+    const std::string last = "app:" + social.apps.back();
+    BlockingSettingsPane& p = openWindow();
+    p.open(social.id);
+    settle();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    auto y = [page](QWidget* w) { return w->mapTo(page, QPoint()).y(); };
+    const int place = y(page->row(last));
+    const int key = y(page->addAppsKey());
+    const int field = y(page->siteField());
+    store().removeApp(social.apps.back(), social.id);
+    nextTurn();
+    settle();
+    laidOut();
+    ASSERT_EQ(y(page->addAppsKey()), key - 52);
+
+    click(page->restoreKey());
+    nextTurn();
+    for (const double step : {0.0, 0.04, 0.08}) {
+        SCOPED_TRACE(step);
+        settle(step);
+        laidOut();
+        QWidget* restored = page->row(last);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(y(restored), place);
+        // Nothing of it is cut off by its column.
+        EXPECT_TRUE(restored->parentWidget()->rect().contains(restored->geometry()));
+        EXPECT_LT(y(page->addAppsKey()), key);
+        EXPECT_GE(y(page->addAppsKey()), key - 52);
+        EXPECT_LT(y(page->siteField()), field);
+        EXPECT_GE(y(page->siteField()), field - 52);
+    }
+    settle();
+    laidOut();
+    EXPECT_EQ(y(page->addAppsKey()), key);
+    EXPECT_EQ(y(page->siteField()), field);
+    EXPECT_EQ(descendant<RowShift>(page), nullptr);
+}
+
 TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     const auto blank = userCategory("   ");
     const auto padded = userCategory("  Deep work \n");

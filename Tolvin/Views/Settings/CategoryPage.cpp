@@ -125,14 +125,16 @@ CategoryPage::CategoryPage(std::string categoryID, bool isNew, std::function<voi
     m_builtIn = category->defaults().has_value();
     auto* column = stack(this, 22);
     column->addWidget(header(*category));
-    column->addWidget(appsSection());
-    column->addWidget(websitesSection());
+    m_appsSection = appsSection();
+    column->addWidget(m_appsSection);
+    m_websitesSection = websitesSection();
+    column->addWidget(m_websitesSection);
     if (!m_builtIn) {
-        auto* holder = new QWidget(this);
-        auto* pad = stack(holder, 0);
+        m_footer = new QWidget(this);
+        auto* pad = stack(m_footer, 0);
         pad->setContentsMargins(0, 4, 0, 0);
         pad->addWidget(footer());
-        column->addWidget(holder);
+        column->addWidget(m_footer);
     }
     // From anywhere on the page.
     auto* backShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
@@ -396,8 +398,11 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
     m_appRows->setRows(std::move(apps), animates ? &animation : nullptr);
     m_siteRows->setRows(std::move(sites), animates ? &animation : nullptr);
     if (animates) {
-        if (QLayout* column = layout()) {
-            column->activate();
+        // Laid out now, inner first, so that what moved is known.
+        for (QWidget* level : {m_appsSection, m_websitesSection, static_cast<QWidget*>(this)}) {
+            if (QLayout* column = level->layout()) {
+                column->activate();
+            }
         }
         RowEdit::run(before, shownRows(), this, Transition::scaled(0.96), animation);
     }
@@ -409,6 +414,12 @@ std::vector<RowEdit::Row> CategoryPage::shownRows() const {
         for (QWidget* row : column->rows()) {
             rows.push_back({row->objectName(), row});
         }
+    }
+    // What lies below the lists moves with them.
+    rows.push_back({QStringLiteral("add apps"), m_addApps});
+    rows.push_back({QStringLiteral("websites"), m_websitesSection});
+    if (m_footer) {
+        rows.push_back({QStringLiteral("footer"), m_footer});
     }
     return rows;
 }
