@@ -2,8 +2,10 @@
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Models/FocusManager.h"
 #include "Tolvin/SettingsWindow.h"
+#include "Tolvin/Views/AppIcons/AppIconStack.h"
 #include "Tolvin/Views/AppIcons/AppIconView.h"
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
+#include "Tolvin/Views/Presets/BlockedSummaryRow.h"
 #include "Tolvin/Views/Settings/BlockingSettingsPane.h"
 #include "Tolvin/Views/Settings/CategoryPage.h"
 #include "Tolvin/Views/Settings/PageSlide.h"
@@ -14,6 +16,7 @@
 #include "Tolvin/Views/Shared/SwipeActionsContainer.h"
 #include "Tolvin/Views/Shared/SwipeOpenID.h"
 #include "Tolvin/Views/Theme/HeadShake.h"
+#include "Tolvin/Views/Theme/Instrument.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -299,6 +302,24 @@ TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     EXPECT_EQ(p.row(padded)->shownName(), QStringLiteral("Deep work"));
     EXPECT_FALSE(p.row(sites)->showsEmpty());
     EXPECT_TRUE(p.row(sites)->summary()->isVisible());
+}
+
+TEST_F(BlockingTest, ARowShowsAtMostFiveIconsOfInstalledApps) {
+    std::set<std::string> apps = {"Not installed"};
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"}) {
+        folders.add("/Applications", std::string(name) + ".app");
+        apps.insert(name);
+    }
+    AppIconView::resetForTesting();
+    const auto mine = userCategory("Many");
+    store().setApps(apps, mine);
+    BlockingSettingsPane& p = makePane();
+    auto* summary = dynamic_cast<BlockedSummaryRow*>(p.row(mine)->summary());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->shownApps(),
+              (std::vector<std::string>{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+    ASSERT_NE(summary->iconStack(), nullptr);
+    EXPECT_EQ(summary->iconStack()->iconSize(), 18);
 }
 
 // A long name or domain is cut short on its one line; the row keeps to the
@@ -620,8 +641,20 @@ TEST_F(BlockingTest, AUserPageNamesRowsAndCountsThePresetsThatUseIt) {
         noted |= label->text() == QStringLiteral("Not on this Mac");
     }
     EXPECT_TRUE(noted);
+    EXPECT_EQ(descendant<IconTile>(page->row("app:Newsreader"))->tint(),
+              Instrument::Palette::labelQuaternary());
     EXPECT_EQ(descendant<IconTile>(page->row("site:example.com"))->systemName(),
               QStringLiteral("globe"));
+    EXPECT_EQ(descendant<IconTile>(page->row("site:example.com"))->tint(),
+              Instrument::Palette::labelSecondary());
+
+    // One row of the page rests open at a time, apps and websites together.
+    auto* app = dynamic_cast<SwipeActionsContainer*>(page->row("app:Calibre"));
+    auto* site = dynamic_cast<SwipeActionsContainer*>(page->row("site:example.com"));
+    app->snap(true);
+    site->snap(true);
+    EXPECT_TRUE(site->isOpen());
+    EXPECT_FALSE(app->isOpen());
 
     // Removing a row by its swipe action.
     auto* swipe = dynamic_cast<SwipeActionsContainer*>(page->row("site:example.com"));
