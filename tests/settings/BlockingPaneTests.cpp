@@ -601,7 +601,13 @@ TEST_F(BlockingTest, ABuiltInPageRestoresDefaultsOnlyWhenItDiffers) {
     EXPECT_EQ(page->titleLabel()->text(), QString::fromStdString(social.name));
     EXPECT_EQ(page->nameField(), nullptr);
     EXPECT_EQ(page->deleteKey(), nullptr);
+    // Dimmed to 0.4 while there is nothing to restore, whole once there is.
+    auto alpha = [page] {
+        return std::get<NudgeLinkStyle>(page->restoreKey()->keyStyle()).color.alphaF() /
+               Instrument::Palette::labelTertiary().alphaF();
+    };
     EXPECT_FALSE(page->restoreKey()->isEnabled());
+    EXPECT_NEAR(alpha(), 0.4, 0.01);
     click(page->restoreKey());
     EXPECT_EQ(*store().category(social.id), social);
 
@@ -609,6 +615,7 @@ TEST_F(BlockingTest, ABuiltInPageRestoresDefaultsOnlyWhenItDiffers) {
     page->siteField()->add();
     nextTurn();
     EXPECT_TRUE(page->restoreKey()->isEnabled());
+    EXPECT_NEAR(alpha(), 1, 0.01);
     click(page->restoreKey());
     nextTurn();
     EXPECT_EQ(*store().category(social.id), social);
