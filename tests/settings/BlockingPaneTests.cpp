@@ -302,6 +302,10 @@ TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     EXPECT_EQ(p.row(padded)->shownName(), QStringLiteral("Deep work"));
     EXPECT_FALSE(p.row(sites)->showsEmpty());
     EXPECT_TRUE(p.row(sites)->summary()->isVisible());
+    auto* summary = dynamic_cast<BlockedSummaryRow*>(p.row(sites)->summary());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->shownApps().empty());
+    EXPECT_EQ(summary->shownSitesText(), QStringLiteral("2 sites"));
 }
 
 TEST_F(BlockingTest, ARowShowsAtMostFiveIconsOfInstalledApps) {
