@@ -3,6 +3,7 @@
 #include "Utf8.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace tolvin {
@@ -294,8 +295,12 @@ bool JsonPullReader::readNumber(Number& out) {
     out.kind = Number::Kind::Float;
     const auto result = std::from_chars(first, last, out.value);
     if (result.ec != std::errc()) {
-        // Out of range: as strtod reads it (an infinity, or zero).
+        // Too small is only imprecise (zero); too large has no value at all,
+        // and general JSON readers refuse the whole text, so this one does too.
         out.value = std::strtod(std::string(first, last).c_str(), nullptr);
+        if (!std::isfinite(out.value)) {
+            return fail();
+        }
     }
     return true;
 }

@@ -8,7 +8,10 @@ if(TOLVIN_SANITIZE)
   target_link_options(tolvin_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TOLVIN_FUZZ)
-  target_compile_options(tolvin_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # Source paths end up in the sanitizers' tables: without the clone's place
+  # in them, a fixed-seed run goes the same way wherever the clone is.
+  target_compile_options(tolvin_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
   target_link_options(tolvin_options INTERFACE -fsanitize=address,undefined)
 endif()
 

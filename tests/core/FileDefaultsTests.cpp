@@ -125,6 +125,9 @@ TEST_F(FileDefaultsTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         R"({"a": {"type": "data", "value": "QQ="}})",
         R"({"a": {"type": "colour", "value": "red"}})",
         R"(["a"])",
+        // Numbers beyond a double's range, read or only stepped over.
+        R"({"a": {"type": "double", "value": 1e500}})",
+        R"({"a": {"type": "bool", "value": true, "later": [-1E400]}})",
     };
     for (const auto& content : cases) {
         fs::remove_all(root + "/config");

@@ -244,6 +244,12 @@ TEST(SessionJson, NumbersBeyondADoublesRangeFailTheRecord) {
                                R"("duration":1E500,"customApps":[],"customWebsites":[],)"
                                R"("blockCategories":[]})";
     EXPECT_FALSE(decodePresets(bytes("[" + preset + "]")));
+    // Also where the reader only steps over a value it does not know.
+    for (const char* unknown : {R"("later":1E500,)", R"("later":{"deep":[-1e400]},)"}) {
+        std::string text = fullSessionJson().dump();
+        text.insert(1, unknown);
+        EXPECT_FALSE(decodeSession(bytes(text))) << text;
+    }
     // Tiny numbers are only imprecise: they read as the nearest double.
     json j = fullSessionJson();
     std::string text = j.dump();

@@ -2,8 +2,10 @@
 #include "Tolvin/Models/CategoryStore.h"
 #include "Tolvin/Models/FocusManager.h"
 #include "Tolvin/SettingsWindow.h"
+#include "Tolvin/Views/AppIcons/AppIconStack.h"
 #include "Tolvin/Views/AppIcons/AppIconView.h"
 #include "Tolvin/Views/AppPicker/AppPickerSheet.h"
+#include "Tolvin/Views/Presets/BlockedSummaryRow.h"
 #include "Tolvin/Views/Settings/BlockingSettingsPane.h"
 #include "Tolvin/Views/Settings/CategoryPage.h"
 #include "Tolvin/Views/Settings/PageSlide.h"
@@ -14,6 +16,7 @@
 #include "Tolvin/Views/Shared/SwipeActionsContainer.h"
 #include "Tolvin/Views/Shared/SwipeOpenID.h"
 #include "Tolvin/Views/Theme/HeadShake.h"
+#include "Tolvin/Views/Theme/Instrument.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -245,6 +248,49 @@ TEST_F(BlockingTest, RestoredRowsGrowInWhileTheRowsBelowMakeRoom) {
     EXPECT_EQ(y(page->siteField()), field);
 }
 
+// A row restored at the end of its list shows whole as it grows in, and what
+// lies below it makes room on the spring.
+TEST_F(BlockingTest, ARowRestoredAtTheEndShowsWholeAsItGrowsIn) {
+    const BlockCategory social = BlockCategory::builtIns().front();
+    const std::string last = "app:" + social.apps.back();
+    BlockingSettingsPane& p = openWindow();
+    p.open(social.id);
+    settle();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    auto y = [page](QWidget* w) { return w->mapTo(page, QPoint()).y(); };
+    const int place = y(page->row(last));
+    const int key = y(page->addAppsKey());
+    const int field = y(page->siteField());
+    store().removeApp(social.apps.back(), social.id);
+    nextTurn();
+    settle();
+    laidOut();
+    ASSERT_EQ(y(page->addAppsKey()), key - 52);
+
+    click(page->restoreKey());
+    nextTurn();
+    for (const double step : {0.0, 0.04, 0.08}) {
+        SCOPED_TRACE(step);
+        settle(step);
+        laidOut();
+        QWidget* restored = page->row(last);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(y(restored), place);
+        // Nothing of it is cut off by its column.
+        EXPECT_TRUE(restored->parentWidget()->rect().contains(restored->geometry()));
+        EXPECT_LT(y(page->addAppsKey()), key);
+        EXPECT_GE(y(page->addAppsKey()), key - 52);
+        EXPECT_LT(y(page->siteField()), field);
+        EXPECT_GE(y(page->siteField()), field - 52);
+    }
+    settle();
+    laidOut();
+    EXPECT_EQ(y(page->addAppsKey()), key);
+    EXPECT_EQ(y(page->siteField()), field);
+    EXPECT_EQ(descendant<RowShift>(page), nullptr);
+}
+
 TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     const auto blank = userCategory("   ");
     const auto padded = userCategory("  Deep work \n");
@@ -256,6 +302,74 @@ TEST_F(BlockingTest, RowsShowTheTrimmedNameOrUntitledAndEmptyOrTheSummary) {
     EXPECT_EQ(p.row(padded)->shownName(), QStringLiteral("Deep work"));
     EXPECT_FALSE(p.row(sites)->showsEmpty());
     EXPECT_TRUE(p.row(sites)->summary()->isVisible());
+    auto* summary = dynamic_cast<BlockedSummaryRow*>(p.row(sites)->summary());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->shownApps().empty());
+    EXPECT_EQ(summary->shownSitesText(), QStringLiteral("2 sites"));
+}
+
+TEST_F(BlockingTest, ARowShowsAtMostFiveIconsOfInstalledApps) {
+    std::set<std::string> apps = {"Not installed"};
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"}) {
+        folders.add("/Applications", std::string(name) + ".app");
+        apps.insert(name);
+    }
+    AppIconView::resetForTesting();
+    const auto mine = userCategory("Many");
+    store().setApps(apps, mine);
+    BlockingSettingsPane& p = makePane();
+    auto* summary = dynamic_cast<BlockedSummaryRow*>(p.row(mine)->summary());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->shownApps(),
+              (std::vector<std::string>{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+    ASSERT_NE(summary->iconStack(), nullptr);
+    EXPECT_EQ(summary->iconStack()->iconSize(), 18);
+}
+
+// A long name or domain is cut short on its one line; the row keeps to the
+// pane's width with its summary, detail and chevron in view.
+TEST_F(BlockingTest, LongNamesAreCutShortAndTheRowsKeepToThePane) {
+    const QString longName =
+        QStringLiteral("Everything I open when I should be writing ").repeated(4);
+    const std::string longSite = "a-very-long-subdomain-for-testing.of-a-rather-long-domain."
+                                 "example-with-a-long-name.org";
+    const auto mine = userCategory(longName.toStdString(), {longSite});
+    store().setApps({"Newsreader with a very long name that goes on and on and on and on"}, mine);
+    BlockingSettingsPane& p = openWindow();
+    laidOut();
+    // In sight: within the window.
+    auto rightEdge = [this](QWidget* w) {
+        return w->mapTo(window.get(), QPoint(w->width(), 0)).x();
+    };
+    const int width = window->width();
+    CategoryBlock* row = p.row(mine);
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(rightEdge(row), width);
+    EXPECT_TRUE(row->shownName().endsWith(QChar(0x2026))) << row->shownName().toStdString();
+    EXPECT_EQ(row->accessibleName(), longName.trimmed());
+    ASSERT_NE(row->summary(), nullptr);
+    EXPECT_LE(row->summary()->geometry().right(), row->width() - 14);
+    // The name ends at least 10 + 12 + 10 points before the summary.
+    EXPECT_LE(row->nameRect().right(), row->summary()->x() - 32);
+
+    p.open(mine);
+    settle();
+    laidOut();
+    CategoryPage* page = p.page();
+    ASSERT_NE(page, nullptr);
+    for (const std::string& id : {"site:" + longSite, "app:" + store().category(mine)->apps[0]}) {
+        SCOPED_TRACE(id);
+        QWidget* item = page->row(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_LE(rightEdge(item), width);
+    }
+    bool detailShown = false;
+    for (auto* label : descendants<QLabel>(page->row("app:" + store().category(mine)->apps[0]))) {
+        if (label->text() == QStringLiteral("Not on this Mac")) {
+            detailShown = label->isVisible() && label->width() >= label->sizeHint().width();
+        }
+    }
+    EXPECT_TRUE(detailShown);
 }
 
 TEST_F(BlockingTest, TheAccessibilityValueCountsAppsAndSitesExactly) {
@@ -388,6 +502,42 @@ TEST_F(BlockingTest, AnAbandonedNewCategoryGoesAndOneWithASiteStays) {
     EXPECT_TRUE(p.page()->nameField()->hasFocus());
 }
 
+// The clean-up of an abandoned category, and a delete from the page, change
+// the store as the list slides in: the list comes without that row and keeps
+// sliding.
+TEST_F(BlockingTest, TheListSlidesInWithoutTheCategoryThatWentAsThePageLeft) {
+    const auto doomed = userCategory("Doomed");
+    BlockingSettingsPane& p = makePane();
+    for (const bool fromDialog : {false, true}) {
+        SCOPED_TRACE(fromDialog ? "deleted from the page" : "abandoned");
+        std::string id = doomed;
+        if (fromDialog) {
+            p.open(doomed);
+        } else {
+            click(p.newCategoryKey());
+            id = p.page()->categoryID();
+        }
+        settle();
+        ASSERT_NE(p.page(), nullptr);
+        if (fromDialog) {
+            click(p.page()->deleteKey());
+            click(p.page()->deleteDialog()->actionKey());
+        } else {
+            click(p.page()->backKey());
+        }
+        EXPECT_EQ(p.row(id), nullptr);
+        nextTurn();
+        settle(0.1);
+        EXPECT_FALSE(store().category(id));
+        EXPECT_EQ(p.row(id), nullptr);
+        auto* picture = descendant<SlideInPicture>(&p);
+        ASSERT_NE(picture, nullptr) << "still sliding in";
+        EXPECT_GT(picture->opacity(), 0.05);
+        EXPECT_LT(picture->opacity(), 0.95);
+        settle();
+    }
+}
+
 TEST_F(BlockingTest, AClearedUserCategoryIsDeletedWhenItsPageGoesAway) {
     const auto mine = userCategory("Mine", {"example.com"});
     BlockingSettingsPane& p = makePane();
@@ -455,7 +605,13 @@ TEST_F(BlockingTest, ABuiltInPageRestoresDefaultsOnlyWhenItDiffers) {
     EXPECT_EQ(page->titleLabel()->text(), QString::fromStdString(social.name));
     EXPECT_EQ(page->nameField(), nullptr);
     EXPECT_EQ(page->deleteKey(), nullptr);
+    // Dimmed to 0.4 while there is nothing to restore, whole once there is.
+    auto alpha = [page] {
+        return std::get<NudgeLinkStyle>(page->restoreKey()->keyStyle()).color.alphaF() /
+               Instrument::Palette::labelTertiary().alphaF();
+    };
     EXPECT_FALSE(page->restoreKey()->isEnabled());
+    EXPECT_NEAR(alpha(), 0.4, 0.01);
     click(page->restoreKey());
     EXPECT_EQ(*store().category(social.id), social);
 
@@ -463,6 +619,7 @@ TEST_F(BlockingTest, ABuiltInPageRestoresDefaultsOnlyWhenItDiffers) {
     page->siteField()->add();
     nextTurn();
     EXPECT_TRUE(page->restoreKey()->isEnabled());
+    EXPECT_NEAR(alpha(), 1, 0.01);
     click(page->restoreKey());
     nextTurn();
     EXPECT_EQ(*store().category(social.id), social);
@@ -495,8 +652,20 @@ TEST_F(BlockingTest, AUserPageNamesRowsAndCountsThePresetsThatUseIt) {
         noted |= label->text() == QStringLiteral("Not on this Mac");
     }
     EXPECT_TRUE(noted);
+    EXPECT_EQ(descendant<IconTile>(page->row("app:Newsreader"))->tint(),
+              Instrument::Palette::labelQuaternary());
     EXPECT_EQ(descendant<IconTile>(page->row("site:example.com"))->systemName(),
               QStringLiteral("globe"));
+    EXPECT_EQ(descendant<IconTile>(page->row("site:example.com"))->tint(),
+              Instrument::Palette::labelSecondary());
+
+    // One row of the page rests open at a time, apps and websites together.
+    auto* app = dynamic_cast<SwipeActionsContainer*>(page->row("app:Calibre"));
+    auto* site = dynamic_cast<SwipeActionsContainer*>(page->row("site:example.com"));
+    app->snap(true);
+    site->snap(true);
+    EXPECT_TRUE(site->isOpen());
+    EXPECT_FALSE(app->isOpen());
 
     // Removing a row by its swipe action.
     auto* swipe = dynamic_cast<SwipeActionsContainer*>(page->row("site:example.com"));

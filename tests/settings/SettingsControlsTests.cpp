@@ -1,8 +1,11 @@
 #include "SettingsFixture.h"
 #include "Tolvin/Models/AppSettings.h"
+#include "Tolvin/Views/Settings/PanelRule.h"
 #include "Tolvin/Views/Settings/SettingsControls.h"
+#include "Tolvin/Views/Settings/SettingsView.h"
 #include "Tolvin/Views/Theme/AnimationClock.h"
 #include "Tolvin/Views/Theme/Environment.h"
+#include "Tolvin/Views/Theme/Instrument.h"
 
 #include <QLabel>
 
@@ -116,6 +119,9 @@ TEST_F(SliderTest, APressWithoutAMoveJumpsTheKnobAndStoresThatValueOnRelease) {
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(slider->dragValue());
+    // The fill runs from 2 points in to the knob's centre, 4 points tall and
+    // half a point below the groove's middle.
+    EXPECT_EQ(slider->fillRect(), QRectF(2, 8.5, 57, 4));
 }
 
 TEST_F(SliderTest, DragsPastEitherEndClampAndStoreOnlyAtRelease) {
@@ -215,6 +221,38 @@ TEST_F(ControlsTest, ARowLabelShowsItsDetailOnlyWhenGiven) {
     EXPECT_FALSE(label.detail());
     label.setDetail(QStringLiteral("No sound added yet."));
     EXPECT_EQ(label.detail(), QStringLiteral("No sound added yet."));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PanelRuleTest, TheRuleIsOnePointAlongTheGivenEdgeInsideTheBounds) {
+    struct Case {
+        QRectF bounds;
+        PanelRule::Edge edge;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 400, 52}, PanelRule::Edge::top, {0, 0, 400, 1}},
+        {{0, 0, 400, 52}, PanelRule::Edge::bottom, {0, 51, 400, 1}},
+        {{0, 0, 176, 532}, PanelRule::Edge::leading, {0, 0, 1, 532}},
+        {{0, 0, 176, 532}, PanelRule::Edge::trailing, {175, 0, 1, 532}},
+        {{10, 20, 100, 30}, PanelRule::Edge::trailing, {109, 20, 1, 30}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PanelRule::rect(c.bounds, c.edge), c.expected);
+    }
+}
+
+TEST_F(ControlsTest, TheSidebarIsAWellWithTheRuleDownItsRightEdge) {
+    Sidebar sidebar;
+    sidebar.resize(Sidebar::kWidth, 560);
+    const QImage image = render(sidebar, 1);
+    for (int y : {0, 14, 280, 559}) {
+        EXPECT_EQ(image.pixelColor(175, y), Instrument::Palette::rule()) << y;
+    }
+    EXPECT_EQ(image.pixelColor(174, 559), Instrument::Palette::well());
 }
 
 } // namespace

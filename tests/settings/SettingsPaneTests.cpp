@@ -10,6 +10,7 @@
 #include "Tolvin/Views/Settings/SoundSettingsPane.h"
 #include "Tolvin/Views/Theme/KeyButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -70,10 +71,20 @@ TEST_F(SettingsTest, ClickingTheShownPaneDoesNothingAndAnotherGivesTheModeSwitch
     SettingsView view;
     view.show();
     nextTurn();
+    const auto readsSelected = [&](SettingsPane pane) {
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(view.sidebar()->item(pane));
+        EXPECT_EQ(item->role(), QAccessible::Button);
+        EXPECT_FALSE(item->state().checkable);
+        return bool(item->state().selected);
+    };
     click(view.sidebar()->item(SettingsPane::sound));
     EXPECT_TRUE(haptic.performed.empty());
     EXPECT_EQ(played(Sound::modeSwitch), 0);
     EXPECT_EQ(tp.defaults.writeCount(SettingsView::kPaneKey), 0);
+    // The click leaves the shown item selected for assistive technology too.
+    EXPECT_TRUE(readsSelected(SettingsPane::sound));
+    EXPECT_FALSE(readsSelected(SettingsPane::general));
 
     click(view.sidebar()->item(SettingsPane::general));
     EXPECT_EQ(haptics(HapticPattern::LevelChange), 1);
@@ -81,6 +92,8 @@ TEST_F(SettingsTest, ClickingTheShownPaneDoesNothingAndAnotherGivesTheModeSwitch
     EXPECT_EQ(tp.defaults.stringForKey(SettingsView::kPaneKey), "general");
     EXPECT_EQ(view.shownPane(), SettingsPane::general);
     EXPECT_NE(dynamic_cast<GeneralSettingsPane*>(view.paneContent()), nullptr);
+    EXPECT_TRUE(readsSelected(SettingsPane::general));
+    EXPECT_FALSE(readsSelected(SettingsPane::sound));
 
     // With both settings off: no haptic, no click, the pane all the same.
     tp.defaults.set(AppSettings::kHapticsEnabled, false);
@@ -173,6 +186,25 @@ TEST_F(GeneralPaneTest, TheLoginSwitchShowsTheSystemsStatus) {
     }
 }
 
+TEST_F(GeneralPaneTest, BecomingActiveReadsTheStatusAgainAndKeepsAShownError) {
+    auto pane = makePane();
+    // Approved elsewhere while the application was in the background.
+    loginItems.current = LoginItemStatus::Enabled;
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(pane->loginToggle()->control()->isOn());
+    EXPECT_EQ(pane->loginLabel()->detail(), std::nullopt);
+
+    loginItems.unregisterError = "read-only";
+    click(pane->loginToggle()->control());
+    ASSERT_TRUE(pane->loginError());
+    loginItems.current = LoginItemStatus::NotRegistered;
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(pane->loginToggle()->control()->isOn());
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(pane->loginToggle()->control()->isOn());
+    EXPECT_EQ(pane->loginLabel()->detail(), QStringLiteral("Couldn't change this: read-only"));
+}
+
 TEST_F(GeneralPaneTest, AFailedChangeShowsTheReasonAndTheStateReadBackUntilASuccess) {
     auto pane = makePane();
     loginItems.registerError = "The folder /home/u/.config/autostart can't be written.";
@@ -211,6 +243,17 @@ TEST_F(GeneralPaneTest, ResetAsksFirstAndCancellingChangesNothing) {
                              "get their apps and sites back, and categories you made are "
                              "deleted. Your presets and history stay."));
     EXPECT_EQ(pane->confirmation()->actionKey()->text(), QStringLiteral("Reset Settings"));
+    // Tab keeps to the dialog's two keys; nothing under the veil takes focus.
+    QWidget* focused = pane->focusWidget();
+    for (int i = 0; i < 4; ++i) {
+        key(focused ? focused : pane->confirmation(), i % 2 ? Qt::Key_Backtab : Qt::Key_Tab);
+        focused = pane->focusWidget();
+        EXPECT_TRUE(focused == pane->confirmation()->cancelKey() ||
+                    focused == pane->confirmation()->actionKey());
+    }
+    key(focused, Qt::Key_Tab);
+    key(pane->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(pane->focusWidget(), focused);
     click(pane->confirmation()->cancelKey());
     nextTurn();
     EXPECT_FALSE(pane->isConfirmingReset());
@@ -240,6 +283,11 @@ TEST_F(GeneralPaneTest, TheVersionLineIsTheStoredShortVersionAndGoesWithoutIt) {
         auto pane = makePane();
         ASSERT_NE(pane->versionLabel(), nullptr);
         EXPECT_EQ(pane->versionLabel()->text(), QStringLiteral("Version 2.4 (beta)"));
+        // Mark, name and version are one element for assistive technology.
+        QAccessibleInterface* row =
+            QAccessible::queryAccessibleInterface(pane->versionLabel()->parentWidget());
+        EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Tolvin, Version 2.4 (beta)"));
+        EXPECT_EQ(row->childCount(), 0);
     }
     tp.appInfo.info.erase(kShortVersionInfoKey);
     auto pane = makePane();
@@ -317,6 +365,16 @@ TEST_F(SoundPaneTest, TheVolumeIsStoredAtReleaseAndPreviewedWithBothClicksEvenWi
     tp.runLoop.advance(0.002);
     EXPECT_EQ(played(Sound::keyUp), 1);
     EXPECT_NEAR(engine.mainMixerOutputVolume(), 0.3, 1e-6);
+
+    // Two quick clicks on the groove: each ends a drag and gets its own key-up.
+    for (double f : {0.4, 0.6}) {
+        press(slider, {xFor(f), y});
+        release(slider, {xFor(f), y});
+        tp.runLoop.advance(0.03);
+    }
+    EXPECT_EQ(played(Sound::keyDown), 3);
+    tp.runLoop.advance(0.1);
+    EXPECT_EQ(played(Sound::keyUp), 3);
 }
 
 TEST_F(SoundPaneTest, PlayPreviewsTheChimeWithItsSwitchOffAndMakesNoClick) {

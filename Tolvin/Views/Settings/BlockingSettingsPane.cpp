@@ -12,13 +12,13 @@
 #include "Tolvin/Views/Theme/Instrument.h"
 #include "Tolvin/Views/Theme/ModelObservation.h"
 #include "Tolvin/Views/Theme/SectionLabel.h"
-#include "Tolvin/Views/Theme/SymbolView.h"
 #include "Tolvin/Views/Theme/Symbols.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tolvin {
@@ -42,46 +42,95 @@ QWidget* transparent(QWidget* widget) {
 
 // ---- CategoryBlock
 
+namespace {
+
+// The row's spacing, the room its spacer takes at least, and the chevron's side.
+constexpr qreal kRowSpacing = 10;
+constexpr qreal kSpacerMinimum = 12;
+const qreal kChevronSide = Symbols::boxSide(10);
+const QString kEmpty = QStringLiteral("Empty");
+
+} // namespace
+
 CategoryBlock::CategoryBlock(const BlockCategory& category, std::function<void()> action,
                              QWidget* parent)
     : KeyButton(KeyButtonStyle{Bevel::card(), Bevel::latched(), 10, false}, parent),
-      m_categoryID(category.id) {
+      m_categoryID(category.id), m_name(displayName(category)),
+      m_nameFont(Instrument::font(14, QFont::Medium)),
+      m_emptyFont(Instrument::font(11, QFont::Normal)) {
+    m_nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.28);
     setFixedHeight(44);
+    setContentsMargins(14, 0, 14, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The labels inside take the text colours of a window, not of a button.
+    // The summary's labels take the text colours of a window, not of a button.
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 0, 14, 0);
-    row->setSpacing(10);
-    m_name = settingsText(displayName(category), 14, QFont::Medium, 0.28,
-                          Instrument::Palette::label(), this);
-    row->addWidget(transparent(m_name), 0, Qt::AlignVCenter);
-    row->addSpacing(2);
-    row->addStretch(1);
-    if (category.apps.empty() && category.websites.empty()) {
-        m_summary = settingsText(QStringLiteral("Empty"), 11, QFont::Normal, 0,
-                                 Instrument::Palette::labelTertiary(), this);
-    } else {
+    if (!category.apps.empty() || !category.websites.empty()) {
         auto* summary =
             new BlockedSummaryRow(category.apps, int(category.websites.size()), 5, 18, this);
         // At its ideal size: it never shrinks.
-        summary->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        summary->setFixedWidth(summary->sizeHint().width());
-        m_summary = summary;
+        summary->setFixedSize(summary->sizeHint());
+        m_summary = transparent(summary);
     }
-    row->addWidget(transparent(m_summary), 0, Qt::AlignVCenter);
-    auto* chevron = new SymbolView(QStringLiteral("chevron.right"), 10, QFont::DemiBold,
-                                   Instrument::Palette::labelQuaternary(), this);
-    chevron->setFixedSize(chevron->sizeHint());
-    row->addWidget(transparent(chevron), 0, Qt::AlignVCenter);
-    setAccessibleName(displayName(category));
+    setLabelPainter([this](QPainter& painter, const QRectF& rect, const PaintEffects& effects) {
+        const QRectF name = nameRect(rect);
+        painter.setFont(m_nameFont);
+        painter.setPen(effects.apply(Instrument::Palette::label()));
+        painter.drawText(
+            name, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+            QFontMetricsF(m_nameFont).elidedText(m_name, Qt::ElideRight, name.width()));
+        if (!m_summary) {
+            painter.setFont(m_emptyFont);
+            painter.setPen(effects.apply(Instrument::Palette::labelTertiary()));
+            painter.drawText(QRectF(summaryLeft(rect), rect.top(),
+                                    rect.right() - kChevronSide - kRowSpacing - summaryLeft(rect),
+                                    rect.height()),
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, kEmpty);
+        }
+        Symbols::paint(painter, QStringLiteral("chevron.right"),
+                       QPointF(rect.right() - kChevronSide / 2, rect.center().y()), 10,
+                       QFont::DemiBold, effects.apply(Instrument::Palette::labelQuaternary()));
+    });
+    setAccessibleName(m_name);
     setAccessibleDescription(accessibilitySummary(category));
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) {
             action();
         }
     });
+}
+
+QRectF CategoryBlock::contentRect() const {
+    const QMargins m = contentsMargins();
+    return capRect().adjusted(m.left(), m.top(), -m.right(), -m.bottom());
+}
+
+qreal CategoryBlock::summaryLeft(const QRectF& content) const {
+    const qreal width = m_summary ? m_summary->width()
+                                  : std::ceil(QFontMetricsF(m_emptyFont).horizontalAdvance(kEmpty));
+    return content.right() - kChevronSide - kRowSpacing - width;
+}
+
+QRectF CategoryBlock::nameRect(const QRectF& content) const {
+    // The spacer between the name and the summary has the row's spacing on
+    // both sides of it.
+    const qreal right = summaryLeft(content) - 2 * kRowSpacing - kSpacerMinimum;
+    const qreal natural = QFontMetricsF(m_nameFont).horizontalAdvance(m_name);
+    return {content.left(), content.top(), std::clamp(right - content.left(), 0.0, natural + 1),
+            content.height()};
+}
+
+QRectF CategoryBlock::nameRect() const {
+    return nameRect(contentRect());
+}
+
+void CategoryBlock::resizeEvent(QResizeEvent* event) {
+    KeyButton::resizeEvent(event);
+    if (m_summary) {
+        const QRectF content = contentRect();
+        m_summary->move(int(std::round(summaryLeft(content))),
+                        int(std::round(content.center().y() - m_summary->height() / 2.0)));
+    }
 }
 
 QString CategoryBlock::displayName(const BlockCategory& category) {
@@ -95,12 +144,7 @@ QString CategoryBlock::accessibilitySummary(const BlockCategory& category) {
 }
 
 QString CategoryBlock::shownName() const {
-    return m_name->text();
-}
-
-bool CategoryBlock::showsEmpty() const {
-    const auto* label = dynamic_cast<const QLabel*>(m_summary);
-    return label && label->text() == QStringLiteral("Empty");
+    return QFontMetricsF(m_nameFont).elidedText(m_name, Qt::ElideRight, nameRect().width());
 }
 
 // ---- BlockingSettingsPane
@@ -152,6 +196,10 @@ void BlockingSettingsPane::swapShown(QWidget* next, bool slides, bool towardsPag
 }
 
 void BlockingSettingsPane::showList(bool slides) {
+    if (m_page) {
+        // An abandoned blank category goes with its page, before the list is made.
+        m_page->leave();
+    }
     QWidget* list = categoryList();
     swapShown(list, slides, false);
     m_list = list;
@@ -175,6 +223,7 @@ QWidget* BlockingSettingsPane::categoryList() {
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
     rows->addWidget(new SectionLabel(QStringLiteral("Categories"), list));
+    m_shownCategories = m_store.categories();
     for (const BlockCategory& category : m_store.categories()) {
         const std::string id = category.id;
         auto* block = new CategoryBlock(category, [this, id] { open(id); });
@@ -241,6 +290,12 @@ void BlockingSettingsPane::refresh() {
         // The category went meanwhile: the list again.
         m_openCategoryID.reset();
         showList(true);
+        return;
+    }
+    if (m_list && m_store.categories() == m_shownCategories &&
+        sessionIsActive() == (m_note != nullptr)) {
+        // Already shown as it stands (made after the change): a slide goes on.
+        m_editAnimates = false;
         return;
     }
     // The list follows the store in place; a delete moves the rows that stay.

@@ -22,7 +22,8 @@ class SwipeOpenID;
 
 // One row of the category list: a card key with the category's display name,
 // what it blocks (or "Empty") and a chevron. Its accessible name is the
-// display name, its accessible value the counts ("1 app, 2 sites").
+// display name, its accessible value the counts ("1 app, 2 sites"). The name
+// and the chevron travel with the key; a long name is cut short.
 class CategoryBlock : public KeyButton {
 public:
     CategoryBlock(const BlockCategory& category, std::function<void()> action,
@@ -31,15 +32,28 @@ public:
     static QString displayName(const BlockCategory& category);
     static QString accessibilitySummary(const BlockCategory& category);
     const std::string& categoryID() const { return m_categoryID; }
+    // The name as drawn, cut short to its room.
     QString shownName() const;
-    // The summary shown: the counts row, or the "Empty" text.
+    // The room of the name at rest.
+    QRectF nameRect() const;
+    // The summary row of what the category blocks, or null when it shows "Empty".
     QWidget* summary() const { return m_summary; }
-    bool showsEmpty() const;
+    bool showsEmpty() const { return !m_summary; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the summary (or "Empty") starts, in a content box.
+    qreal summaryLeft(const QRectF& content) const;
+    QRectF nameRect(const QRectF& content) const;
+    QRectF contentRect() const;
+
     std::string m_categoryID;
-    QLabel* m_name;
-    QWidget* m_summary;
+    QString m_name;
+    QFont m_nameFont;
+    QFont m_emptyFont;
+    QWidget* m_summary = nullptr;
 };
 
 // The "Blocking" pane: every block category in the store's order, one row
@@ -90,6 +104,8 @@ private:
     QPointer<CategoryPage> m_page;
     KeyButton* m_newCategory = nullptr;
     QLabel* m_note = nullptr;
+    // What the list was made from.
+    std::vector<BlockCategory> m_shownCategories;
     // The next change of the list is a delete: it animates.
     bool m_editAnimates = false;
 };

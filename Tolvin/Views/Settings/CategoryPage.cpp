@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 namespace tolvin {
@@ -54,6 +55,39 @@ protected:
         QPainter painter(this);
         BevelSurface::paint(painter, QRectF(rect()), Bevel::card(), 8);
     }
+};
+
+// A row's title on its one line: cut short when the row has no room for it all.
+class RowTitle : public QWidget {
+public:
+    RowTitle(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+        QFont f = Instrument::font(13, QFont::Medium);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.26);
+        setFont(f);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QString shownText() const {
+        return QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 1,
+                int(std::ceil(metrics.height()))};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(Instrument::Palette::label());
+        painter.drawText(QRectF(rect()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         shownText());
+    }
+
+private:
+    QString m_text;
 };
 
 // A key's label: a symbol, a gap, a text, and optionally a trailing chevron.
@@ -91,14 +125,16 @@ CategoryPage::CategoryPage(std::string categoryID, bool isNew, std::function<voi
     m_builtIn = category->defaults().has_value();
     auto* column = stack(this, 22);
     column->addWidget(header(*category));
-    column->addWidget(appsSection());
-    column->addWidget(websitesSection());
+    m_appsSection = appsSection();
+    column->addWidget(m_appsSection);
+    m_websitesSection = websitesSection();
+    column->addWidget(m_websitesSection);
     if (!m_builtIn) {
-        auto* holder = new QWidget(this);
-        auto* pad = stack(holder, 0);
+        m_footer = new QWidget(this);
+        auto* pad = stack(m_footer, 0);
         pad->setContentsMargins(0, 4, 0, 0);
         pad->addWidget(footer());
-        column->addWidget(holder);
+        column->addWidget(m_footer);
     }
     // From anywhere on the page.
     auto* backShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
@@ -299,13 +335,15 @@ QWidget* CategoryPage::removableRow(const std::string& id, const QString& title,
     icon->setParent(card);
     icon->setFixedSize(26, 26);
     row->addWidget(icon, 0, Qt::AlignVCenter);
-    row->addWidget(settingsText(title, 13, QFont::Medium, 0.26, Instrument::Palette::label(), card),
-                   0, Qt::AlignVCenter);
+    row->addWidget(new RowTitle(title, card), 0, Qt::AlignVCenter);
+    // The spacer has the row's spacing on both sides of it.
+    row->addSpacing(12);
     row->addStretch(1);
     if (detail) {
-        row->addWidget(
-            settingsText(*detail, 11, QFont::Normal, 0, Instrument::Palette::labelTertiary(), card),
-            0, Qt::AlignVCenter);
+        QLabel* text =
+            settingsText(*detail, 11, QFont::Normal, 0, Instrument::Palette::labelTertiary(), card);
+        text->setMinimumWidth(text->sizeHint().width());
+        row->addWidget(text, 0, Qt::AlignVCenter);
     }
     card->setAccessibleName(title);
     SwipeAction removeAction{
@@ -360,8 +398,11 @@ void CategoryPage::rebuildRows(const BlockCategory& category) {
     m_appRows->setRows(std::move(apps), animates ? &animation : nullptr);
     m_siteRows->setRows(std::move(sites), animates ? &animation : nullptr);
     if (animates) {
-        if (QLayout* column = layout()) {
-            column->activate();
+        // Laid out now, inner first, so that what moved is known.
+        for (QWidget* level : {m_appsSection, m_websitesSection, static_cast<QWidget*>(this)}) {
+            if (QLayout* column = level->layout()) {
+                column->activate();
+            }
         }
         RowEdit::run(before, shownRows(), this, Transition::scaled(0.96), animation);
     }
@@ -373,6 +414,12 @@ std::vector<RowEdit::Row> CategoryPage::shownRows() const {
         for (QWidget* row : column->rows()) {
             rows.push_back({row->objectName(), row});
         }
+    }
+    // What lies below the lists moves with them.
+    rows.push_back({QStringLiteral("add apps"), m_addApps});
+    rows.push_back({QStringLiteral("websites"), m_websitesSection});
+    if (m_footer) {
+        rows.push_back({QStringLiteral("footer"), m_footer});
     }
     return rows;
 }

@@ -110,6 +110,9 @@ private:
     KeyButton* m_restore = nullptr;
     QLineEdit* m_nameField = nullptr;
     FieldBackground* m_nameBackground = nullptr;
+    QWidget* m_appsSection = nullptr;
+    QWidget* m_websitesSection = nullptr;
+    QWidget* m_footer = nullptr;
     RowColumn* m_appRows = nullptr;
     KeyButton* m_addApps = nullptr;
     SiteField* m_siteField = nullptr;

@@ -156,6 +156,15 @@ void ConfirmationDialog::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool ConfirmationDialog::focusNextPrevChild(bool next) {
+    QWidget* keys[] = {m_cancel, m_action};
+    const QWidget* focused = focusWidget();
+    int at = focused == m_cancel ? 0 : focused == m_action ? 1 : (next ? 1 : 0);
+    at = (at + (next ? 1 : -1) + 2) % 2;
+    keys[at]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool ConfirmationDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());

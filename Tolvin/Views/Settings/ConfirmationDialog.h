@@ -36,6 +36,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab moves between the dialog's keys only: the window below waits.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void finish(bool confirmed);

@@ -13,6 +13,8 @@
 #include "Tolvin/Views/Theme/KeyButton.h"
 #include "Tolvin/Views/Theme/ModelObservation.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -30,6 +32,28 @@ KeyButton* link(const QString& text, const QColor& colour, QWidget* parent) {
 
 LoginItems* loginItems() {
     return Platform::current().loginItems;
+}
+
+// The mark with the name and version: one element for assistive technology.
+class VersionRow : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class VersionRowAccessible : public QAccessibleWidget {
+public:
+    explicit VersionRowAccessible(VersionRow* row)
+        : QAccessibleWidget(row, QAccessible::StaticText) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* versionRowAccessibleFactory(const QString&, QObject* object) {
+    if (auto* row = dynamic_cast<VersionRow*>(object)) {
+        return new VersionRowAccessible(row);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -123,7 +147,13 @@ GeneralSettingsPane::GeneralSettingsPane(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* GeneralSettingsPane::versionRow() {
-    auto* row = new QWidget(this);
+    static const bool installed = [] {
+        QAccessible::installFactory(&versionRowAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+    const auto version = versionLine();
+    auto* row = new VersionRow(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
@@ -134,13 +164,14 @@ QWidget* GeneralSettingsPane::versionRow() {
     names->setSpacing(2);
     names->addWidget(settingsText(QStringLiteral("Tolvin"), 13, QFont::Medium, 0.26,
                                   Instrument::Palette::label(), row));
-    if (const auto version = versionLine()) {
+    if (version) {
         m_version =
             settingsText(*version, 11, QFont::Normal, 0, Instrument::Palette::labelTertiary(), row);
         names->addWidget(m_version);
     }
     layout->addLayout(names);
-    row->setAccessibleName(QStringLiteral("Tolvin ") + versionLine().value_or(QString()));
+    row->setAccessibleName(version ? QStringLiteral("Tolvin, ") + *version
+                                   : QStringLiteral("Tolvin"));
     return row;
 }
 

@@ -157,9 +157,11 @@ void RowColumn::setRows(std::vector<QWidget*> rows, const Animation* animation) 
     for (QWidget* row : m_rows) {
         row->show();
     }
-    if (animation) {
+    if (animation && restingHeight() < m_height.value()) {
         m_height.animateTo(restingHeight(), *animation);
     } else {
+        // Growing, the column takes its room at once so that the rows arriving
+        // at its end show whole; what lies below moves down on its own.
         m_height.set(restingHeight());
     }
     updateGeometry();

@@ -78,14 +78,15 @@ private:
 };
 
 // A column of rows of one height, each with `spacing` above it, laid out in
-// order. Its height can follow a change of rows on a spring while the rows
-// stand in their new places, so what lies below the column moves smoothly.
+// order. As it shrinks its height can follow on a spring while the rows stand
+// in their new places, so what lies below the column moves up smoothly.
 class RowColumn : public QWidget {
 public:
     RowColumn(int rowHeight, int spacing, QWidget* parent = nullptr);
 
     // The column's rows from now on; rows no longer among them are hidden and
-    // deleted later. With an animation the height moves there from where it is.
+    // deleted later. With an animation a smaller height moves there from where
+    // it is; a larger one is taken at once.
     void setRows(std::vector<QWidget*> rows, const Animation* animation = nullptr);
     const std::vector<QWidget*>& rows() const { return m_rows; }
     int restingHeight() const;

@@ -3,6 +3,7 @@
 #include "Platform/Defaults.h"
 #include "Tolvin/Views/Theme/BevelSurface.h"
 #include "Tolvin/Views/Theme/Feedback.h"
+#include "Tolvin/Views/Theme/Glow.h"
 #include "Tolvin/Views/Theme/Instrument.h"
 #include "Tolvin/Views/Theme/KeyPressFeedback.h"
 #include "Tolvin/Views/Theme/SectionLabel.h"
@@ -97,18 +98,13 @@ const Bevel& switchSlotBevel() {
 
 // ---- Knob and track
 
-void Knob::paint(QPainter& painter, const QRectF& frame, const Bevel& bevel, qreal radius) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The drop shadow: black at 0.45, one point down, softened by a second pass.
+void Knob::paint(QPainter& painter, const QRectF& frame, const Bevel& bevel, qreal radius,
+                 const PaintEffects& effects) {
     QColor shadow(0, 0, 0);
-    shadow.setAlphaF(0.3f);
-    painter.fillPath(Shapes::continuousRoundedRect(frame.translated(0, 1), radius), shadow);
-    shadow.setAlphaF(0.15f);
-    painter.fillPath(
-        Shapes::continuousRoundedRect(frame.adjusted(-0.5, 0.5, 0.5, 1.5), radius + 0.5), shadow);
-    painter.restore();
-    BevelSurface::paint(painter, frame, bevel, radius);
+    shadow.setAlphaF(0.45f);
+    Glow::draw(painter, Shapes::continuousRoundedRect(frame, radius),
+               QStringLiteral("squircle %1").arg(radius), effects.apply(shadow), 1, {0, 1});
+    BevelSurface::paint(painter, frame, bevel, radius, effects);
 }
 
 void SwitchTrack::paint(QPainter& painter, const QRectF& frame, qreal position, qreal brightness) {
@@ -120,14 +116,11 @@ void SwitchTrack::paint(QPainter& painter, const QRectF& frame, qreal position, 
     const QRectF knob(frame.left() + inset + travel * position, frame.top() + inset + 0.5,
                       Knob::width, frame.height() - (inset + 0.5) - (inset - 0.5));
     const qreal knobRadius = radius - inset;
-    painter.save();
-    painter.setOpacity(painter.opacity());
-    Knob::paint(painter, knob, Bevel::modeIndicator(), knobRadius);
+    // The pressed brightness is the whole switch's, knob included.
+    Knob::paint(painter, knob, Bevel::modeIndicator(), knobRadius, {brightness, 1, 1});
     if (on > 0) {
-        painter.setOpacity(painter.opacity() * on);
-        BevelSurface::paint(painter, knob, Bevel::primary(), knobRadius, {brightness, 1, 1});
+        BevelSurface::paint(painter, knob, Bevel::primary(), knobRadius, {brightness, 1, on});
     }
-    painter.restore();
 }
 
 // ---- InstrumentSwitch
@@ -277,6 +270,13 @@ qreal InstrumentSlider::fillWidth() const {
     return std::max(knobOffset() + m_knobSize.width() / 2 - 2, qreal(0));
 }
 
+QRectF InstrumentSlider::fillRect() const {
+    // From just inside the groove's left end to the knob's centre; centred on
+    // the groove with its 1-point top padding, so half a point low.
+    const qreal midY = height() / 2.0;
+    return {2, midY - (m_grooveHeight - 3) / 2 + 1, fillWidth(), m_grooveHeight - 4};
+}
+
 void InstrumentSlider::setValueDirectly(double value) {
     if (m_value.set) {
         m_value.set(std::clamp(value, 0.0, 1.0));
@@ -341,10 +341,8 @@ void InstrumentSlider::paintEvent(QPaintEvent*) {
     const qreal midY = height() / 2.0;
     const QRectF groove(0, midY - m_grooveHeight / 2, width(), m_grooveHeight);
     BevelSurface::paint(painter, groove, switchSlotBevel(), m_grooveHeight / 2);
-    const qreal fill = fillWidth();
-    if (fill > 0) {
-        // From just inside the groove's left end to the knob's centre.
-        const QRectF bar(2, midY - (m_grooveHeight - 4) / 2 + 1, fill, m_grooveHeight - 4);
+    const QRectF bar = fillRect();
+    if (bar.width() > 0) {
         QLinearGradient gradient(bar.topLeft(), bar.topRight());
         QColor faint = Instrument::Palette::amber();
         faint.setAlphaF(0.55f);

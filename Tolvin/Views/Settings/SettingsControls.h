@@ -2,6 +2,7 @@
 
 #include "Tolvin/Views/Theme/AnimatedValue.h"
 #include "Tolvin/Views/Theme/Bevel.h"
+#include "Tolvin/Views/Theme/PaintEffects.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -34,7 +35,9 @@ const Bevel& switchSlotBevel();
 // The bevelled knob of the switch and the slider, always 18 points wide.
 struct Knob {
     static constexpr qreal width = 18;
-    static void paint(QPainter& painter, const QRectF& frame, const Bevel& bevel, qreal radius);
+    // With its drop shadow, black at 0.45, blurred 1 point, 1 point down.
+    static void paint(QPainter& painter, const QRectF& frame, const Bevel& bevel, qreal radius,
+                      const PaintEffects& effects = {});
 };
 
 // The switch's drawing: the latched or dark slot with the knob at one end;
@@ -117,6 +120,8 @@ public:
     qreal travel() const;
     qreal knobOffset() const { return travel() * fraction(); }
     qreal fillWidth() const;
+    // The amber fill's frame in the slider.
+    QRectF fillRect() const;
     // Reads the bound value again.
     void refresh() { update(); }
     // For assistive technology: writes the bound value, no editing-ended.

@@ -13,6 +13,7 @@
 #include "Tolvin/Views/Theme/Symbols.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,8 +70,60 @@ QString SettingsPaneInfo::symbol(SettingsPane pane) {
 
 // ---- SidebarItem
 
+namespace {
+
+// A plain button for assistive technology, carrying the selected state.
+class SidebarItemAccessible : public QAccessibleWidget {
+public:
+    explicit SidebarItemAccessible(SidebarItem* item)
+        : QAccessibleWidget(item, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return item()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selected = item()->isSelected();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            item()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    SidebarItem* item() const { return static_cast<SidebarItem*>(widget()); }
+};
+
+QAccessibleInterface* sidebarAccessibleFactory(const QString&, QObject* object) {
+    if (auto* item = dynamic_cast<SidebarItem*>(object)) {
+        return new SidebarItemAccessible(item);
+    }
+    return nullptr;
+}
+
+void installSidebarAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&sidebarAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
 SidebarItem::SidebarItem(SettingsPane pane, QWidget* parent)
     : QAbstractButton(parent), m_pane(pane) {
+    installSidebarAccessibleFactory();
     setText(SettingsPaneInfo::title(pane));
     setAccessibleName(text());
     setFont(Instrument::font(12, QFont::Medium));
@@ -84,12 +137,9 @@ void SidebarItem::setSelected(bool selected) {
         return;
     }
     m_selected = selected;
-    // Assistive technology reads the selected item as selected.
-    setCheckable(true);
-    setChecked(selected);
     update();
     QAccessible::State state;
-    state.checked = true;
+    state.selected = true;
     QAccessibleStateChangeEvent event(this, state);
     QAccessible::updateAccessibility(&event);
 }

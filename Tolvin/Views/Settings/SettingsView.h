@@ -28,7 +28,8 @@ struct SettingsPaneInfo {
 };
 
 // One pane's entry in the sidebar: its symbol and title, on the mode-indicator
-// bevel while selected; the whole row takes clicks.
+// bevel while selected; the whole row takes clicks. Assistive technology finds
+// a button, the selected one marked selected.
 class SidebarItem : public QAbstractButton {
 public:
     SidebarItem(SettingsPane pane, QWidget* parent = nullptr);

@@ -33,7 +33,6 @@ SiteField::SiteField(std::string categoryID, QWidget* parent)
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Highlight, Instrument::Palette::amberPlate());
     m_input->setPalette(palette);
-    m_input->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_input->installEventFilter(this);
     row->addWidget(m_input, 1);
     m_add = new InlineKey(QStringLiteral("Add"), this);

@@ -153,7 +153,10 @@ void SoundSettingsPane::previewVolume() {
     // At the new volume, whatever the key-sound switch says.
     InterfaceSound::play(Sound::keyDown, true);
     if (RunLoop* runLoop = Platform::current().runLoop) {
-        m_keyUpPreview = runLoop->after(0.08, [] { InterfaceSound::play(Sound::keyUp, true); });
+        // Each drag's key-up comes, also when the next drag ends first.
+        std::erase_if(m_keyUpPreviews, [](const TimerHandle& timer) { return !timer->isValid(); });
+        m_keyUpPreviews.push_back(
+            runLoop->after(0.08, [] { InterfaceSound::play(Sound::keyUp, true); }));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Tolvin/Services/InterfaceSound.h"
 
 #include <QWidget>
+#include <vector>
 
 namespace tolvin {
 
@@ -54,7 +55,7 @@ private:
     SettingsRowLabel* m_blockLabel = nullptr;
     QString m_chimeDetail;
     QString m_blockDetail;
-    TimerHandle m_keyUpPreview;
+    std::vector<TimerHandle> m_keyUpPreviews;
 };
 
 } // namespace tolvin
