@@ -17,6 +17,7 @@
 #include "Tolvin/Views/Shared/SwipeOpenID.h"
 #include "Tolvin/Views/Theme/HeadShake.h"
 #include "Tolvin/Views/Theme/Instrument.h"
+#include "Tolvin/Views/Theme/RowPresence.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -231,7 +232,7 @@ TEST_F(BlockingTest, RestoredRowsGrowInWhileTheRowsBelowMakeRoom) {
     laidOut();
     QWidget* restored = page->row(back);
     ASSERT_NE(restored, nullptr);
-    auto* entering = dynamic_cast<RowEntering*>(restored->graphicsEffect());
+    auto* entering = dynamic_cast<RowPresence*>(restored->graphicsEffect());
     ASSERT_NE(entering, nullptr);
     EXPECT_GT(entering->presence(), 0);
     EXPECT_LT(entering->presence(), 1);

@@ -3,11 +3,10 @@
 #include "Platform/Platform.h"
 #include "PullToClearIndicator.h"
 #include "Tolvin/Views/Theme/Instrument.h"
+#include "Tolvin/Views/Theme/RowPresence.h"
 
 #include <QEvent>
-#include <QGraphicsEffect>
 #include <QInputDevice>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -46,72 +45,8 @@ TimerHandle after(double delay, std::function<void()> block) {
     return std::make_shared<QtTimer>(delay, std::move(block));
 }
 
-// Paints a row arriving or leaving: faded by its presence and scaled from
-// 0.9 about its centre. A row that has left is deleted later.
-class RowPresence : public QGraphicsEffect {
-public:
-    RowPresence(QWidget* row, qreal from, qreal to, const Animation& animation)
-        : QGraphicsEffect(row), m_row(row), m_leaving(to < from), m_presence(from) {
-        m_presence.onChange([this] { changed(); });
-        row->setGraphicsEffect(this);
-        m_presence.animateTo(to, animation);
-        if (!m_presence.isAnimating()) {
-            changed();
-        }
-    }
-
-    qreal presence() const { return m_presence.value(); }
-
-protected:
-    void draw(QPainter* painter) override {
-        const qreal p = m_presence.value();
-        if (p <= 0.001) {
-            return;
-        }
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-        const QRectF box = boundingRect();
-        const qreal scale = 0.9 + 0.1 * p;
-        painter->save();
-        painter->setOpacity(painter->opacity() * p);
-        painter->translate(box.center());
-        painter->scale(scale, scale);
-        painter->translate(-box.center());
-        painter->drawPixmap(offset, pixmap);
-        painter->restore();
-    }
-
-private:
-    void changed() {
-        update();
-        if (m_presence.isAnimating() || m_done) {
-            return;
-        }
-        m_done = true;
-        QPointer<QWidget> row = m_row;
-        if (!row) {
-            return;
-        }
-        if (m_leaving) {
-            row->deleteLater();
-            return;
-        }
-        QPointer<RowPresence> self(this);
-        QMetaObject::invokeMethod(
-            row,
-            [row, self] {
-                if (row && self && row->graphicsEffect() == self) {
-                    row->setGraphicsEffect(nullptr);
-                }
-            },
-            Qt::QueuedConnection);
-    }
-
-    QPointer<QWidget> m_row;
-    bool m_leaving;
-    bool m_done = false;
-    AnimatedValue m_presence;
-};
+// Rows arrive and leave faded and scaled from 0.9 about their centres.
+const Transition kRowTransition = Transition::scaled(0.9);
 
 int rowHeight(QWidget* row, int width) {
     return row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
@@ -170,7 +105,7 @@ void CardList::setRows(const std::vector<Row>& rows, const Animation& animation)
         } else {
             slot.y = std::make_unique<AnimatedValue>(-1);
             if (hadRows || m_placeholder) {
-                new RowPresence(r.widget, 0, 1, animation);
+                new RowPresence(r.widget, 0, 1, kRowTransition, animation);
             }
         }
         r.widget->setParent(m_content);
@@ -197,7 +132,7 @@ void CardList::leave(QWidget* widget, const Animation& animation) {
         }
         return 1.0;
     }();
-    new RowPresence(widget, from, 0, animation);
+    new RowPresence(widget, from, 0, kRowTransition, animation);
     m_leaving.push_back(widget);
 }
 

@@ -1,9 +1,9 @@
 #include "RowEdit.h"
 
 #include "Tolvin/Views/Theme/Environment.h"
+#include "Tolvin/Views/Theme/RowPresence.h"
 
 #include <QEvent>
-#include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -48,7 +48,7 @@ void RowEdit::run(const std::vector<Before>& before, const std::vector<Row>& aft
         const bool isNew = std::none_of(before.begin(), before.end(),
                                         [&](const Before& old) { return old.id == row.id; });
         if (isNew && row.widget) {
-            new RowEntering(row.widget, transition, animation);
+            new RowPresence(row.widget, 0, 1, transition, animation);
         }
     }
 }
@@ -84,52 +84,6 @@ bool RowShift::eventFilter(QObject* watched, QEvent* event) {
         place();
     }
     return QObject::eventFilter(watched, event);
-}
-
-RowEntering::RowEntering(QWidget* row, const Transition& transition, const Animation& animation)
-    : QGraphicsEffect(row), m_row(row), m_transition(transition) {
-    row->setGraphicsEffect(this);
-    m_presence.onChange([this] {
-        update();
-        if (!m_presence.isAnimating()) {
-            arrived();
-        }
-    });
-    m_presence.animateTo(1, animation);
-    if (!m_presence.isAnimating()) {
-        arrived();
-    }
-}
-
-void RowEntering::arrived() {
-    // The row paints itself again; taking the effect away deletes it, so not
-    // from inside its own animation.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_row && m_row->graphicsEffect() == this) {
-                m_row->setGraphicsEffect(nullptr);
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void RowEntering::draw(QPainter* painter) {
-    const QRectF box = boundingRect();
-    const auto frame = m_transition.frame(presence(), true, box.size());
-    if (frame.opacity <= 0.001) {
-        return;
-    }
-    QPoint offset;
-    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setOpacity(painter->opacity() * frame.opacity);
-    painter->translate(box.topLeft());
-    painter->setTransform(frame.transform, true);
-    painter->translate(-box.topLeft());
-    painter->drawPixmap(offset, pixmap);
-    painter->restore();
 }
 
 RowColumn::RowColumn(int rowHeight, int spacing, QWidget* parent)

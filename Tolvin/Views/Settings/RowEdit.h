@@ -3,7 +3,6 @@
 #include "Tolvin/Views/Theme/AnimatedValue.h"
 #include "Tolvin/Views/Theme/Transition.h"
 
-#include <QGraphicsEffect>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -57,24 +56,6 @@ private:
     QPoint m_resting;
     bool m_placing = false;
     AnimatedValue m_progress{0};
-};
-
-// Paints a row arriving through its transition in its place; leaves the row
-// as it was once it has arrived.
-class RowEntering : public QGraphicsEffect {
-public:
-    RowEntering(QWidget* row, const Transition& transition, const Animation& animation);
-    qreal presence() const { return m_presence.value(); }
-
-protected:
-    void draw(QPainter* painter) override;
-
-private:
-    void arrived();
-
-    QPointer<QWidget> m_row;
-    Transition m_transition;
-    AnimatedValue m_presence{0};
 };
 
 // A column of rows of one height, each with `spacing` above it, laid out in
