@@ -26,9 +26,8 @@ std::string JsonReader::string() {
 double JsonReader::number() {
     check(m_reader.peek() == JsonPullReader::Kind::Number);
     JsonPullReader::Number n;
+    // Out of a double's range (1E500) the reader refuses it: never an infinity.
     check(m_reader.readNumber(n));
-    // Out of a double's range (1E500): refused, never read as an infinity.
-    check(std::isfinite(n.value));
     return n.value;
 }
 
@@ -40,9 +39,8 @@ std::int64_t JsonReader::int64() {
         return n.integer;
     }
     // A whole number written with a fraction or exponent reads as that integer.
-    if (n.kind == JsonPullReader::Number::Kind::Float && std::isfinite(n.value) &&
-        n.value == std::trunc(n.value) && n.value >= -9223372036854775808.0 &&
-        n.value < 9223372036854775808.0) {
+    if (n.kind == JsonPullReader::Number::Kind::Float && n.value == std::trunc(n.value) &&
+        n.value >= -9223372036854775808.0 && n.value < 9223372036854775808.0) {
         return static_cast<std::int64_t>(n.value);
     }
     throw FormError("not an integer");
