@@ -326,7 +326,7 @@ std::vector<RowEdit::Row> BlockingSettingsPane::listRows() const {
             rows.push_back({QString::fromStdString(block->categoryID()), widget});
         }
     }
-    rows.push_back({QStringLiteral("new category"), m_newCategory});
+    rows.push_back({QStringLiteral("new category"), m_newCategory, false});
     if (m_note) {
         rows.push_back({QStringLiteral("note"), m_note});
     }

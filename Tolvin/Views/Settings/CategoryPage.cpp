@@ -416,10 +416,10 @@ std::vector<RowEdit::Row> CategoryPage::shownRows() const {
         }
     }
     // What lies below the lists moves with them.
-    rows.push_back({QStringLiteral("add apps"), m_addApps});
-    rows.push_back({QStringLiteral("websites"), m_websitesSection});
+    rows.push_back({QStringLiteral("add apps"), m_addApps, false});
+    rows.push_back({QStringLiteral("websites"), m_websitesSection, false});
     if (m_footer) {
-        rows.push_back({QStringLiteral("footer"), m_footer});
+        rows.push_back({QStringLiteral("footer"), m_footer, false});
     }
     return rows;
 }

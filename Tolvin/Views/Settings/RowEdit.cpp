@@ -17,7 +17,7 @@ std::vector<RowEdit::Before> RowEdit::take(const std::vector<Row>& rows, QWidget
         if (row.widget && row.widget->isVisible() && !Environment::reduceMotion(row.widget)) {
             before.push_back({row.id,
                               QRect(row.widget->mapTo(column, QPoint()), row.widget->size()),
-                              row.widget->pos(), row.widget->grab()});
+                              row.widget->pos(), row.canLeave ? row.widget->grab() : QPixmap()});
         }
     }
     return before;

@@ -19,6 +19,8 @@ public:
     struct Row {
         QString id;
         QWidget* widget;
+        // What never goes (a key, a section below the rows) needs no picture.
+        bool canLeave = true;
     };
     struct Before {
         QString id;
