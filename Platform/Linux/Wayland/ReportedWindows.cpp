@@ -11,45 +11,12 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <algorithm>
-#include <fstream>
-#include <unistd.h>
 
 namespace tolvin {
 
 namespace {
 
 constexpr int kPollQuietMs = 10000; // well inside the bus's 25 s call timeout
-
-std::string baseName(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::vector<std::string> executablesOf(int pid) {
-    std::vector<std::string> out;
-    if (pid <= 0) {
-        return out;
-    }
-    const auto proc = "/proc/" + std::to_string(pid);
-    char target[4096];
-    const auto n = ::readlink((proc + "/exe").c_str(), target, sizeof target - 1);
-    if (n > 0) {
-        std::string exe(target, static_cast<std::size_t>(n));
-        constexpr std::string_view deleted = " (deleted)";
-        if (exe.ends_with(deleted)) {
-            exe.resize(exe.size() - deleted.size());
-        }
-        out.push_back(baseName(exe));
-    }
-    std::ifstream in(proc + "/cmdline", std::ios::binary);
-    std::string argv0;
-    std::getline(in, argv0, '\0');
-    argv0 = baseName(argv0);
-    if (!argv0.empty() && std::find(out.begin(), out.end(), argv0) == out.end()) {
-        out.push_back(argv0);
-    }
-    return out;
-}
 
 std::optional<std::string> nonEmpty(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
@@ -183,7 +150,7 @@ std::optional<QString> ReportedWindows::update(const QJsonObject& d, Changes& ch
             facts.wmClass = nonEmpty(resourceClass);
             facts.wmInstance = nonEmpty(resourceName);
         }
-        facts.executables = executablesOf(owner.pid);
+        facts.executables = X11ClientModel::executablesOf(owner.pid);
         auto naming = DesktopEntryMatcher::resolve(m_catalog.items(), facts,
                                                    DesktopEntry::environmentLocale());
         app.handle = std::make_shared<ReportedRunningApplication>(owner, std::move(naming),

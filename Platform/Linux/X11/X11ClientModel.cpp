@@ -73,7 +73,9 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> executablesOf(int pid) {
+} // namespace
+
+std::vector<std::string> X11ClientModel::executablesOf(int pid) {
     std::vector<std::string> out;
     if (pid <= 0) {
         return out;
@@ -97,8 +99,6 @@ std::vector<std::string> executablesOf(int pid) {
     }
     return out;
 }
-
-} // namespace
 
 std::optional<std::uint64_t> X11ClientModel::procStartTime(int pid) {
     if (pid <= 0) {

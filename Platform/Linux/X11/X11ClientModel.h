@@ -37,6 +37,9 @@ public:
     // /proc/<pid>/stat), or nothing when the process is gone.
     using StartTimeReader = std::function<std::optional<std::uint64_t>(int pid)>;
     static std::optional<std::uint64_t> procStartTime(int pid);
+    // The names a process runs under: its executable's file name and its
+    // argv[0]'s, each once.
+    static std::vector<std::string> executablesOf(int pid);
 
     static constexpr const char* kIconifiedMark = "_TOLVIN_ICONIFIED";
 
